@@ -1,0 +1,22 @@
+// Code page 437: the one-byte character set of every text inside the program.
+// UTF-8 is converted only at the edges (source literals, content, the terminal).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Unicode code point of a CP437 byte. Control bytes map to their classic glyphs
+// (so a stray control character is drawn harmlessly); byte 0 maps to a blank.
+char32_t cp437_to_unicode(unsigned char byte);
+
+// CP437 byte of a code point, or -1 when CP437 has no such character.
+int unicode_to_cp437(char32_t code_point);
+
+// Converts UTF-8 text to CP437; characters without a CP437 form become '?'.
+std::string cp437(std::string_view utf8);
+
+// Converts CP437 text to UTF-8.
+std::string utf8(std::string_view cp437_text);
+
+// Appends the UTF-8 encoding of a code point.
+void append_utf8(std::string& out, char32_t code_point);

@@ -1,0 +1,39 @@
+// The console back-end on a real terminal, through ncursesw. The only file that
+// knows about curses is terminal_backend.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+
+// Thrown out of a key wait when SIGINT, SIGTERM or SIGHUP arrived, or the terminal
+// went away; main() restores the terminal and ends with 128 + signal.
+struct TerminalGone {
+    int signal_number;
+};
+
+class TerminalBackend : public Backend {
+  public:
+    // Takes over the terminal (curses mode, keypad, colours, signal handlers).
+    TerminalBackend();
+    // Restores the terminal if end() was not called.
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Gives the terminal back as it was: echo on, cursor visible, screen restored.
+    // Safe to call more than once.
+    void end();
+
+    void show(const Page& page) override;
+    bool wait_for_key(double seconds) override;
+    std::string take_key() override;
+    void bell() override;
+    double clock_seconds() override;
+    void sleep(double seconds) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

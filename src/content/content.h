@@ -1,0 +1,35 @@
+// The built-in teaching content: praise words, tense names, the conjugation of the
+// auxiliaries and modal verbs, and the 96 exercise items. All texts are CP437.
+// Every table counts from 1; index 0 is unused.
+#pragma once
+
+#include <array>
+#include <string>
+
+constexpr int kItemCount = 96;
+constexpr int kSentenceField = 64;  // width of a stored, blank-padded sentence
+
+struct ContentTables {
+    std::array<std::string, 8> praise_words;  // [1..7] short praise shown after an answer
+    std::array<std::string, 8> tense_names;   // [1..7] name of each tense
+    // [auxiliary 1 werden, 2 sein, 3 haben][time 1 present, 2 imperfect][person 1..7]
+    std::array<std::array<std::array<std::string, 8>, 3>, 4> auxiliary_forms;
+    // [modal 1 sollen, 2 können, 3 müssen][person 1..7]
+    std::array<std::array<std::string, 8>, 4> modal_forms;
+    // [item][1 infinitive, 2 third person singular present, 3 imperfect, 4 past participle]
+    std::array<std::array<std::string, 5>, kItemCount + 1> principal_parts;
+    std::array<int, kItemCount + 1> glossary_count;  // [item] number of glossary pairs, <= 6
+    // [item][1..12]: entry 2k-1 German, entry 2k its English gloss
+    std::array<std::array<std::string, 13>, kItemCount + 1> glossary;
+    std::array<std::string, kItemCount + 1> active_code;   // [item] category digit per word
+    std::array<std::string, kItemCount + 1> rodizav_code;  // [item] category digit per word
+    std::array<int, kItemCount + 1> active_person;         // [item] person 1..7
+    std::array<int, kItemCount + 1> rodizav_person;        // [item] person 1..7
+    // [item] sentence with its final mark, blank-padded to kSentenceField characters
+    std::array<std::string, kItemCount + 1> active_sentence;
+    std::array<std::string, kItemCount + 1> rodizav_sentence;
+};
+
+// Fills every table from the built-in exercise text, restoring any sentence whose
+// end mark was detached since the last load.
+void load_content(ContentTables& content);

@@ -1,0 +1,53 @@
+#include "screens/title.h"
+
+#include "ui/drill_frame.h"
+
+namespace {
+
+struct TitleLine {
+    int row, col, fg, bg;
+    const char* text;
+};
+
+constexpr TitleLine kLines[] = {
+    {9, 8, 14, 0, "SatzWandlerei"},          {11, 8, 14, 0, "II. Active / Rodizav Voice "},
+    {15, 50, 14, 0, "Satzwandlerei team"},   {16, 50, 14, 0, "(c) 2026"},
+    {17, 50, 14, 0, "All rights reserved."},
+};
+
+constexpr TitleLine kNotice[] = {
+    {15, 10, 9, 1, "Portions of this program"},
+    {16, 10, 9, 1, "(c) 2026"},
+    {17, 10, 9, 1, "Satzwandlerei contributors"},
+};
+
+void put_at(Console& con, const TitleLine& line) {
+    set_color(con, line.fg, line.bg);
+    locate(con, line.row, line.col);
+    put_text(con, line.text);
+}
+
+}  // namespace
+
+void show_title(Console& con) {
+    copy_page(con, 0, 2);
+    set_pages(con, 2, 0);
+    set_color(con, 14, 0);
+    put_frame_row(con, 7, 2, "╔", "═", 74, "╗");
+    for (int row = 8; row <= 18; ++row) put_frame_row(con, row, 2, "║", " ", 74, "║");
+    put_frame_row(con, 19, 2, "╚", "═", 74, "╝");
+    for (const auto& line : kLines) put_at(con, line);
+    set_color(con, 15, 1);
+    for (int row = 14; row <= 18; ++row) {
+        locate(con, row, 5);
+        put_text(con, std::string(40, ' '));
+    }
+    for (const auto& line : kNotice) put_at(con, line);
+    set_color(con, 15, 4);
+    locate(con, 21, 26);
+    put_text(con, " Press any key to continue ");
+    set_pages(con, 2, 2);
+    wait_key(con, 0);
+    set_pages(con, 0, 0);
+    set_color(con, 15, 4);
+}

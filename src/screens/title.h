@@ -1,0 +1,8 @@
+// The title screen shown at the start of every session and from the help menu.
+#pragma once
+
+#include "console/console.h"
+
+// Shows the title over a copy of the drill page and waits for a key press without
+// taking the key; leaves page 0 active and visible and colour 15/4.
+void show_title(Console& con);

@@ -1,0 +1,191 @@
+#include "session/answer.h"
+
+#include <cmath>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "ui/menu_bar.h"
+
+namespace {
+
+// CP437 codes of the letters the umlaut rules know.
+constexpr char kSmallA = static_cast<char>(0x84);  // ä
+constexpr char kSmallO = static_cast<char>(0x94);  // ö
+constexpr char kSmallU = static_cast<char>(0x81);  // ü
+constexpr char kSharpS = static_cast<char>(0xE1);  // ß
+constexpr char kCapA = static_cast<char>(0x8E);    // Ä
+constexpr char kCapO = static_cast<char>(0x99);    // Ö
+constexpr char kCapU = static_cast<char>(0x9A);    // Ü
+
+// Seconds per step of the praise flag for each unit of praise_speed.
+constexpr double kFlagStepSeconds = 0.01;
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+struct Blanks {
+    int row;
+    int fg, bg;
+    const std::array<std::string, 21>& words;
+    const std::array<int, 21>& columns;
+    int count;
+};
+
+Blanks blanks_of(const Program& p, Sentence sentence) {
+    const QuestionState& q = p.question;
+    if (sentence == Sentence::rodizav)
+        return {16, 15, 1, q.rodizav_blanks, q.rodizav_blank_columns, q.rodizav_blank_count};
+    return {10, 15, 4, q.active_blanks, q.active_blank_columns, q.active_blank_count};
+}
+
+// The next key of the entry: blanks typed during the entry are ignored.
+std::string next_key(Console& con) {
+    std::string key = get_key(con);
+    while (is_char(key, ' ')) key = get_key(con);
+    return key;
+}
+
+void put_flag(Console& con, int column, const std::string& word, double pause_seconds) {
+    locate(con, 21, column);
+    put_text(con, " " + word + " ");
+    pause(con, pause_seconds);
+}
+
+}  // namespace
+
+std::string alt_umlaut(int scan) {
+    switch (scan) {
+        case scan::kAltA:
+            return std::string(1, kSmallA);
+        case scan::kAltO:
+            return std::string(1, kSmallO);
+        case scan::kAltU:
+            return std::string(1, kSmallU);
+        case scan::kAltS:
+            return std::string(1, kSharpS);
+        default:
+            return "";
+    }
+}
+
+int menu_item_of(int scan) {
+    switch (scan) {
+        case scan::kF1:
+            return 1;
+        case scan::kF2:
+            return 2;
+        case scan::kF4:
+            return 3;
+        case scan::kF5:
+            return 4;
+        case scan::kF8:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+bool is_right_key(char key, char expected) {
+    struct Stand {
+        char plain, umlaut;
+    };
+    // A letter of either case stands in for a capital umlaut...
+    for (Stand s : {Stand{'a', kCapA}, Stand{'o', kCapO}, Stand{'u', kCapU}})
+        if (lowered(key) == s.plain && expected == s.umlaut) key = s.umlaut;
+    // ...and only the small letter for a small umlaut or ß.
+    for (Stand s :
+         {Stand{'a', kSmallA}, Stand{'o', kSmallO}, Stand{'u', kSmallU}, Stand{'s', kSharpS}})
+        if (key == s.plain && expected == s.umlaut) key = s.umlaut;
+    return key == expected || key == lowered(expected);
+}
+
+bool enter_answer(Program& p, const std::string& first_key, Sentence sentence) {
+    Console& con = p.con;
+    Blanks b = blanks_of(p, sentence);
+    set_color(con, b.fg, b.bg);
+    bool escaped = false;
+    bool first = true;
+    for (int w = 1; w <= b.count && !escaped; ++w) {
+        const std::string& word = b.words[w];
+        for (size_t c = 0; c < word.size(); ++c) {
+            char expected = word[c];
+            bool done = false;
+            while (!done) {
+                std::string key = first_key;
+                if (!first) key = next_key(con);
+                first = false;
+                if (is_char(key, kEsc)) {
+                    escaped = true;
+                    break;
+                }
+                int scan = scan_code(key);
+                if (int item = menu_item_of(scan); item != 0) {
+                    open_menu_bar(p, item);
+                    set_color(con, b.fg, b.bg);
+                    continue;
+                }
+                if (scan == scan::kF10) {
+                    show_answer(p, sentence);
+                    set_color(con, 15, 4);
+                    return false;
+                }
+                if (std::string umlaut = alt_umlaut(scan); !umlaut.empty()) key = umlaut;
+                if (key.size() != 1) continue;  // other extended keys mean nothing here
+
+                ++p.scores.total_keys;
+                if (is_right_key(key[0], expected)) {
+                    ++p.scores.correct_keys;
+                    locate(con, b.row, b.columns[w] + static_cast<int>(c));
+                    put_text(con, std::string(1, expected));
+                    done = true;
+                } else {
+                    if (p.settings.option_flags[1] == '1') beep(con);
+                    p.scores.item_fault = 1;
+                }
+            }
+            if (escaped) break;
+        }
+    }
+    set_color(con, 15, 4);
+    return escaped;
+}
+
+void show_answer(Program& p, Sentence sentence) {
+    Console& con = p.con;
+    Blanks b = blanks_of(p, sentence);
+    set_color(con, b.fg, b.bg);
+    for (int w = 1; w <= b.count; ++w) {
+        const std::string& word = b.words[w];
+        for (size_t c = 0; c < word.size(); ++c) {
+            locate(con, b.row, b.columns[w] + static_cast<int>(c));
+            put_text(con, std::string(1, word[c]));
+            p.scores.item_fault = 1;
+        }
+    }
+    set_color(con, 15, 4);
+}
+
+void finish_item(Program& p) {
+    Console& con = p.con;
+    ScoreState& s = p.scores;
+    if (p.settings.option_flags.compare(5, 3, "000") == 0) s.item_fault = 1;
+    int pick = static_cast<int>(std::floor(random_unit(con) * 7)) + 1;
+    const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
+    set_color(con, 15, 4);
+    locate(con, 21, 4);
+    put_text(con, praise);
+    put_line(con, " ");
+    wait_key(con, 1);
+    if (s.item_fault == 0) {
+        ++s.perfect_items;
+        int last = 79 - static_cast<int>(praise.size());
+        double step = p.settings.praise_speed * kFlagStepSeconds;
+        for (int i = 4; i <= last; ++i) put_flag(con, i, praise, step);
+        for (int i = last; i >= 4; --i) put_flag(con, i, praise, step);
+        locate(con, 21, 4);
+        put_text(con, praise);
+        put_line(con, " ");
+    }
+    wait_key(con, 2);
+}

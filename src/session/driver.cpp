@@ -1,0 +1,58 @@
+#include "session/driver.h"
+
+#include <cmath>
+
+#include "screens/exit.h"
+#include "screens/results.h"
+#include "screens/title.h"
+#include "session/question.h"
+#include "ui/drill_frame.h"
+
+void run_program(Program& p) {
+    p.session.item_count = kItemCount;
+    p.scores = ScoreState{};
+    // Each session ends in the exit confirmation; declining it starts the next one.
+    for (;;) start_session(p);
+}
+
+void start_session(Program& p) {
+    Console& con = p.con;
+    set_pages(con, 1, 1);
+    clear_screen(con);
+    p.session.highlight_category = 2;
+    load_settings(p.settings, p.settings_file());
+    p.scores.correct_keys = p.scores.total_keys = p.scores.perfect_items = 0;
+    load_content(p.content);
+    seed_random(con, seconds_since_midnight(con));
+    p.session.item_used.fill(0);
+    draw_session_items(p);
+
+    clear_screen(con);
+    draw_drill_screen(con);
+    show_title(con);
+    draw_sentence_frame(con);
+
+    for (p.session.question_number = 1; p.session.question_number <= kQuestionsPerSession;
+         ++p.session.question_number) {
+        if (ask_question(p) == QuestionEnd::escaped) break;
+    }
+    end_session(p);
+}
+
+void draw_session_items(Program& p) {
+    SessionState& s = p.session;
+    for (int q = 1; q <= kQuestionsPerSession; ++q) {
+        int k;
+        do {
+            k = static_cast<int>(std::floor(random_unit(p.con) * s.item_count)) + 1;
+        } while (s.item_used[k] == 1);
+        s.session_items[q] = k;
+        s.item_used[k] = 1;
+    }
+}
+
+void end_session(Program& p) {
+    show_results(p.con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
+                 p.session.question_number);
+    confirm_exit(p.con, p.settings, p.settings_file());
+}

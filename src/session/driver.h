@@ -1,0 +1,19 @@
+// The spine of the program: sessions of twenty questions, one after another, until
+// the learner confirms the exit.
+#pragma once
+
+#include "session/program.h"
+
+// Program start: runs sessions until the exit is confirmed (ProgramExit) or a file
+// error ends the program (FatalError). Never returns normally.
+[[noreturn]] void run_program(Program& p);
+
+// Starts a practice session and runs its questions; returns when the learner declines
+// the exit confirmation at its end.
+void start_session(Program& p);
+
+// Draws twenty distinct items for the session.
+void draw_session_items(Program& p);
+
+// Results, then exit confirmation; returns when the learner declines.
+void end_session(Program& p);

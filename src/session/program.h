@@ -1,0 +1,59 @@
+// All state of one run of the program, one plain struct per subsystem. Tests build a
+// fresh Program instead of resetting globals.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "console/console.h"
+#include "content/content.h"
+#include "grammar/words.h"
+#include "ui/settings.h"
+
+constexpr int kQuestionsPerSession = 20;
+
+struct SessionState {
+    int item_count = kItemCount;
+    std::array<int, kQuestionsPerSession + 1> session_items{};  // [q] item of question q
+    std::array<int, kItemCount + 1> item_used{};  // [k] 1 once item k is taken this session
+    int question_number = 1;                      // 1..20; 21 after the twentieth question
+    int highlight_category = 2;                   // category shown in yellow, 1..3
+};
+
+// The question being asked and its blanks.
+struct QuestionState {
+    int current_item = 1;                       // item of the question, 1..96
+    int modal_choice = 1;                       // 1 sollen, 2 können, 3 müssen (tense 7)
+    int current_tense = 1;                      // 1 Present .. 7 Modal
+    std::array<std::string, 21> active_blanks;  // [b] word hidden by blank b
+    std::array<std::string, 21> rodizav_blanks;
+    std::array<int, 21> active_blank_columns{};  // [b] column of blank b's first underscore
+    std::array<int, 21> rodizav_blank_columns{};
+    int active_blank_count = 0;
+    int rodizav_blank_count = 0;
+};
+
+struct ScoreState {
+    int correct_keys = 0;   // judged keystrokes that were right
+    int total_keys = 0;     // all judged keystrokes
+    int perfect_items = 0;  // items finished without a wrong key
+    int item_fault = 0;     // 1 once the current item had a wrong key or a shown answer
+};
+
+struct Program {
+    explicit Program(Console& console, std::filesystem::path folder = ".")
+        : con(console), dir(std::move(folder)) {}
+
+    Console& con;
+    std::filesystem::path dir;  // folder of passdef and passmanu.doc
+    ContentTables content;
+    WordLists words;
+    Settings settings;
+    SessionState session;
+    QuestionState question;
+    ScoreState scores;
+
+    std::filesystem::path settings_file() const { return dir / "passdef"; }
+    std::filesystem::path manual_file() const { return dir / "passmanu.doc"; }
+};

@@ -1,0 +1,257 @@
+#include "session/question.h"
+
+#include <cmath>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "screens/exit.h"
+#include "screens/results.h"
+#include "session/answer.h"
+#include "ui/drill_frame.h"
+#include "ui/menu_bar.h"
+
+namespace {
+
+constexpr int kLongPassive = 60;  // longer passive sentences only fit the simple tenses
+
+struct LabelRow {
+    int row;
+    int fg, bg;
+    // Label text for highlight category 1, 2 and 3.
+    const char* text[3];
+};
+
+// Grammar labels over and under each sentence; the verb label also carries the tense.
+constexpr LabelRow kLabelRows[] = {
+    {8, 12, 4, {"     Subject     ", "        Verb        ", "   Direct Object   "}},
+    {12, 12, 4, {"     Subject     ", "        Verb     ", "   Direct Object   "}},
+    {14, 9, 1, {"     Agent       ", "        Verb        ", "     Subject     "}},
+    {18, 9, 1, {"     Agent       ", "        Verb     ", "     Subject     "}},
+};
+
+int trimmed_length(const std::string& field) {
+    size_t end = field.find_last_not_of(' ');
+    return end == std::string::npos ? 0 : static_cast<int>(end + 1);
+}
+
+bool tense_on(const Settings& settings, int tense) {
+    return settings.tense_flags[tense - 1] == '1';
+}
+
+int digit_value(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// The next item above `item` not used in this session, wrapping to item 1.
+int replacement_item(const SessionState& s, int item) {
+    for (int step = 1; step <= s.item_count; ++step) {
+        int candidate = (item - 1 + step) % s.item_count + 1;
+        if (s.item_used[candidate] == 0) return candidate;
+    }
+    return item;
+}
+
+void clear_sentence_rows(Console& con) {
+    for (auto [fg, bg, sentence_row, label_a, label_b] :
+         {std::array{15, 4, 10, 8, 12}, std::array{15, 1, 16, 14, 18}}) {
+        set_color(con, fg, bg);
+        locate(con, sentence_row, 5);
+        put_line(con, std::string(72, ' '));
+        for (int row : {label_a, label_b}) {
+            locate(con, row, 12);
+            put_line(con, std::string(58, ' '));
+        }
+    }
+    set_color(con, 14, 0);
+    locate(con, 16, 77);
+    put_line(con, cp437(" ║ "));
+}
+
+void draw_labels(Program& p) {
+    Console& con = p.con;
+    int category = p.session.highlight_category;
+    for (const auto& label : kLabelRows) {
+        set_color(con, label.fg, label.bg);
+        locate(con, label.row, 30);
+        put_line(con, label.text[category - 1]);
+        if (category == 2) {
+            for (int col : {20, 53}) {
+                locate(con, label.row, col);
+                put_line(con, p.content.tense_names[p.question.current_tense]);
+            }
+        }
+    }
+}
+
+// Draws one sentence centred on its row, blanking the switched-on categories when this
+// sentence carries the blanks, and records the blanks.
+void draw_sentence(Program& p, int row, int bg, const std::array<std::string, 21>& words,
+                   const std::array<int, 97>& categories, int count, const std::string& end_mark,
+                   bool carries_blanks, std::array<std::string, 21>& blanks,
+                   std::array<int, 21>& blank_columns, int& blank_count) {
+    Console& con = p.con;
+    int total = 0;
+    for (int i = 1; i <= count; ++i) total += static_cast<int>(words[i].size()) + 1;
+    int column = 42 - static_cast<int>(std::nearbyint(total / 2.0));
+    set_color(con, 15, 4);
+    locate(con, row, column);
+    set_color(con, 15, bg);
+    for (int i = 1; i <= count; ++i) {
+        int category = categories[i];
+        if (category == p.session.highlight_category) set_color(con, 14, bg);
+        if (carries_blanks && blank_switch(p.settings, category) && blank_count < 20) {
+            ++blank_count;
+            blank_columns[blank_count] = cursor_column(con);
+            blanks[blank_count] = words[i];
+            put_text(con, std::string(std::min<size_t>(words[i].size(), 24), '_'));
+        } else {
+            put_text(con, words[i]);
+        }
+        set_color(con, 15, bg);
+        put_text(con, " ");
+    }
+    locate(con, row, cursor_column(con) - 1);
+    put_line(con, end_mark);
+}
+
+void step_tense(Program& p, int direction) {
+    int& tense = p.question.current_tense;
+    do {
+        tense += direction;
+        if (tense == 8) tense = 1;
+        if (tense == 0) tense = 7;
+    } while (!tense_on(p.settings, tense));
+}
+
+// The answer entry of the question, for the sentence that carries the blanks.
+QuestionEnd answer(Program& p, const std::string& first_key) {
+    p.scores.item_fault = 0;
+    Sentence sentence =
+        conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active;
+    if (enter_answer(p, first_key, sentence)) return QuestionEnd::escaped;
+    finish_item(p);
+    return QuestionEnd::finished;
+}
+
+}  // namespace
+
+int conversion_direction(const Settings& settings) {
+    return digit_value(settings.option_flags[4]);
+}
+
+bool blank_switch(const Settings& settings, int category) {
+    return category >= 1 && category <= 3 && digit_value(settings.option_flags[4 + category]) == 1;
+}
+
+void choose_tense_and_modal(Program& p) {
+    QuestionState& q = p.question;
+    for (;;) {
+        q.modal_choice = static_cast<int>(std::floor(random_unit(p.con) * 3 + 1));
+        detach_end_marks(p.content, p.words, q.current_item);
+        int length = trimmed_length(p.content.rodizav_sentence[q.current_item]);
+        bool replaced = false;
+        for (;;) {
+            q.current_tense = static_cast<int>(std::floor(random_unit(p.con) * 7)) + 1;
+            if (length > kLongPassive && !tense_on(p.settings, 1) && !tense_on(p.settings, 2)) {
+                q.current_item = replacement_item(p.session, q.current_item);
+                p.session.item_used[q.current_item] = 1;
+                replaced = true;
+                break;
+            }
+            if (!tense_on(p.settings, q.current_tense)) continue;
+            if (q.current_tense > 2 && length > kLongPassive) continue;
+            break;
+        }
+        if (!replaced) return;
+    }
+}
+
+void draw_question(Program& p) {
+    Console& con = p.con;
+    QuestionState& q = p.question;
+    WordLists& w = p.words;
+    clear_sentence_rows(con);
+    split_sentences(p.content, w, q.current_item);
+    build_tense(p.content, w, q.current_item, q.current_tense, q.modal_choice);
+    set_color(con, 15, 4);
+    if (p.settings.option_flags[2] == '1') draw_labels(p);
+    set_color(con, 15, 4);
+
+    for (int b = 1; b <= 20; ++b) {
+        q.active_blanks[b].clear();
+        q.rodizav_blanks[b].clear();
+        q.active_blank_columns[b] = q.rodizav_blank_columns[b] = 0;
+    }
+    q.active_blank_count = q.rodizav_blank_count = 0;
+    int direction = conversion_direction(p.settings);
+    draw_sentence(p, 10, 4, w.active_words, w.active_categories, w.active_word_count,
+                  w.active_end_mark, direction == 0, q.active_blanks, q.active_blank_columns,
+                  q.active_blank_count);
+    draw_sentence(p, 16, 1, w.rodizav_words, w.rodizav_categories, w.rodizav_word_count,
+                  w.rodizav_end_mark, direction == 1, q.rodizav_blanks, q.rodizav_blank_columns,
+                  q.rodizav_blank_count);
+    draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
+}
+
+QuestionEnd ask_question(Program& p) {
+    Console& con = p.con;
+    draw_voice_panels(con);
+    draw_question_box(con, p.session.question_number);
+    p.question.current_item = p.session.session_items[p.session.question_number];
+    choose_tense_and_modal(p);
+    draw_question(p);
+
+    bool drop_waiting_keys = true;
+    for (;;) {
+        if (drop_waiting_keys) flush_keys(con);
+        drop_waiting_keys = true;
+        std::string key = get_key(con);
+        int scan = scan_code(key);
+        if (std::string umlaut = alt_umlaut(scan); !umlaut.empty()) {
+            key = umlaut;
+            scan = -1;
+        }
+        if (int item = menu_item_of(scan); item != 0) {
+            open_menu_bar(p, item);
+            draw_question(p);
+            continue;
+        }
+        if (scan == scan::kF10) {
+            p.scores.item_fault = 0;
+            show_answer(
+                p, conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active);
+            finish_item(p);
+            return QuestionEnd::finished;
+        }
+        if (scan == scan::kDown || scan == scan::kUp) {
+            int before = p.question.current_tense;
+            step_tense(p, scan == scan::kDown ? 1 : -1);
+            if (p.question.current_tense != before) {
+                draw_question(p);
+            } else {
+                drop_waiting_keys = false;
+            }
+            continue;
+        }
+        if (scan == scan::kRight || scan == scan::kLeft) {
+            int& category = p.session.highlight_category;
+            category += scan == scan::kRight ? 1 : -1;
+            if (category == 4) category = 1;
+            if (category == 0) category = 3;
+            draw_question(p);
+            continue;
+        }
+        if (scan >= 0) {  // any other extended key means nothing here
+            drop_waiting_keys = false;
+            continue;
+        }
+        if (is_char(key, kEsc)) {
+            show_results(con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
+                         p.session.question_number);
+            confirm_exit(con, p.settings, p.settings_file());
+            draw_question(p);
+            continue;
+        }
+        return answer(p, key);
+    }
+}

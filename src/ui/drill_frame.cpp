@@ -1,0 +1,129 @@
+#include "ui/drill_frame.h"
+
+#include "console/cp437.h"
+
+namespace {
+
+const std::string kShade = cp437("▒");
+const char* const kKeyBar =
+    " f1 Help    f2 Dictionary    f4 Show Verb forms    f5 Verb tenses   f8 Options  ";
+
+// Writes `count` blanks at (row, 1 or col) in the current colour, with or without a line end.
+void blank_run(Console& con, int row, int col, int count, bool line_end) {
+    locate(con, row, col);
+    std::string blanks(count, ' ');
+    if (line_end)
+        put_line(con, blanks);
+    else
+        put_text(con, blanks);
+}
+
+}  // namespace
+
+std::string repeated(std::string_view text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+void put_frame_row(Console& con, int row, int col, std::string_view left, std::string_view fill,
+                   int fill_count, std::string_view right) {
+    locate(con, row, col);
+    put_text(con, " ");
+    put_text(con, cp437(left));
+    put_text(con, repeated(cp437(fill), fill_count));
+    put_text(con, cp437(right));
+    put_text(con, " ");
+}
+
+void draw_drill_screen(Console& con) {
+    set_pages(con, 0, 1);
+    set_color(con, 15, 0);
+    clear_screen(con);
+    locate(con, 1, 1);
+    set_color(con, 0, 3);
+    put_text(con, kKeyBar);
+    set_color(con, 0, 7);
+    for (int row = 2; row <= 20; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            locate(con, row, col);
+            put_text(con, kShade);
+        }
+    }
+    locate(con, 2, 1);
+    put_line(con, " f10  Answer ");
+    locate(con, 3, 1);
+    set_color(con, 4, 7);
+    put_text(con, " ESC  ");
+    set_color(con, 0, 7);
+    put_line(con, "Exit   ");
+    set_color(con, 15, 4);
+    blank_run(con, 21, 1, 80, true);
+    set_color(con, 15, 3);
+    blank_run(con, 22, 1, 80, true);
+    blank_run(con, 23, 1, 80, true);
+    blank_run(con, 24, 1, 80, false);
+    blank_run(con, 25, 1, 80, false);
+    set_pages(con, 0, 0);
+}
+
+void draw_sentence_frame(Console& con) {
+    set_color(con, 14, 0);
+    put_frame_row(con, 7, 2, "╔", "═", 74, "╗");
+    for (int row = 8; row <= 19; ++row) put_frame_row(con, row, 2, "║", " ", 74, "║");
+    put_frame_row(con, 19, 2, "╚", "═", 74, "╝");
+    locate(con, 13, 4);
+    put_text(con, repeated(cp437("═"), 74));
+}
+
+void draw_voice_panels(Console& con) {
+    set_color(con, 12, 4);
+    for (int row = 8; row <= 12; ++row) blank_run(con, row, 5, 72, true);
+    for (int row : {8, 12}) {
+        for (int col : {5, 71}) {
+            locate(con, row, col);
+            put_text(con, "ACTIVE");
+        }
+    }
+    set_color(con, 9, 1);
+    for (int row = 14; row <= 18; ++row) blank_run(con, row, 5, 72, true);
+    for (int row : {14, 18}) {
+        for (int col : {5, 70}) {
+            locate(con, row, col);
+            put_text(con, "RODIZAV");
+        }
+    }
+    set_color(con, 15, 4);
+    blank_run(con, 21, 1, 80, true);
+    set_color(con, 15, 3);
+    for (int row = 22; row <= 25; ++row) blank_run(con, row, 1, 80, row < 24);
+}
+
+void draw_question_box(Console& con, int n) {
+    set_color(con, 14, 0);
+    put_frame_row(con, 4, 2, "╔", "═", 4, "╗");
+    put_frame_row(con, 5, 2, "║", " ", 4, "║");
+    put_frame_row(con, 6, 2, "╚", "═", 4, "╝");
+    set_color(con, 15, 0);
+    locate(con, 5, n < 10 ? 5 : 4);
+    put_number(con, n);
+    put_line(con, "");
+}
+
+void draw_clock_box(Console& con, int show) {
+    if (show == 1) {
+        set_color(con, 15, 3);
+        put_frame_row(con, 3, 69, "╔", "═", 7, "╗");
+        put_frame_row(con, 4, 69, "║", " ", 7, "║");
+        put_frame_row(con, 5, 69, "╚", "═", 7, "╝");
+        locate(con, 4, 72);
+        put_line(con, time_of_day(con).substr(0, 5));
+    } else {
+        set_color(con, 0, 7);
+        for (int row = 3; row <= 5; ++row) {
+            locate(con, row, 69);
+            put_text(con, repeated(kShade, 11));
+        }
+    }
+    set_color(con, 15, 4);
+}

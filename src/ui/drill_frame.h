@@ -1,0 +1,23 @@
+// The drill page (page 0): function-key bar, shaded background, key legend, question
+// number box, clock box, the sentence frame and the two voice panels.
+#pragma once
+
+#include "console/console.h"
+
+// Draws the fixed drill screen on page 0 and shows it; leaves colour 15/3.
+void draw_drill_screen(Console& con);
+// The yellow double frame around both panels; leaves colour 14/0.
+void draw_sentence_frame(Console& con);
+// The red ACTIVE and blue RODIZAV panels, the message row and the band; leaves 15/3.
+void draw_voice_panels(Console& con);
+// The box with the question number n; leaves colour 15/0.
+void draw_question_box(Console& con, int n);
+// The clock box with the time (show 1) or shading (show 0); leaves colour 15/4.
+void draw_clock_box(Console& con, int show);
+
+// Draws a double-line box border row: blank, left corner, fill, right corner, blank.
+// Used by every framed screen.
+void put_frame_row(Console& con, int row, int col, std::string_view left, std::string_view fill,
+                   int fill_count, std::string_view right);
+// `count` copies of a CP437 text.
+std::string repeated(std::string_view text, int count);
