@@ -1,0 +1,570 @@
+#include "content/content_rules.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "console/cp437.h"
+#include "content/content_reference.h"
+#include "content/content_text.h"
+#include "grammar/words.h"
+
+namespace {
+
+constexpr size_t kShortTableLines = 11;
+constexpr size_t kLinesPerItem = 5;
+constexpr size_t kMaxSentence = 64;  // characters, with the end mark
+constexpr size_t kLongPassive = 60;  // a passive longer than this (without mark) is long
+constexpr size_t kMaxActiveWords = 10;
+constexpr size_t kMaxPassiveWords = 11;
+constexpr int kMaxPairs = 6;
+constexpr std::array<int, 5> kLongItems = {8, 50, 71, 81, 90};
+// A sentence row is centred on column 42 and must stay within columns 5 to 76.
+constexpr int kCentreColumn = 42;
+constexpr int kFirstColumn = 5;
+constexpr int kLastColumn = 76;
+
+constexpr std::array<std::string_view, 12> kShortTableNames = {
+    "praise words", "tense names",    "werden present", "werden imperfect",
+    "sein present", "sein imperfect", "haben present",  "haben imperfect",
+    "sollen",       "können",         "müssen",         ""};
+constexpr std::array<std::string_view, 8> kTenseNames = {
+    "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
+    "Modal"};
+constexpr std::array<std::string_view, 4> kModalNames = {"", "sollen", "können", "müssen"};
+constexpr std::array<std::string_view, 5> kItemLineNames = {"principal parts", "glossary", "codes",
+                                                            "active sentence", "passive sentence"};
+
+using Words = std::vector<std::string>;  // CP437
+using Persons = std::vector<int>;
+
+std::string quoted(std::string_view cp437_text) {
+    return "\"" + utf8(cp437_text) + "\"";
+}
+
+std::string quoted_fields(const std::vector<std::string>& fields) {
+    std::string out;
+    for (const auto& f : fields) out += (out.empty() ? "" : ", ") + f;
+    return "\"" + out + "\"";
+}
+
+std::string join(const Words& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+bool ends_with(std::string_view word, std::string_view tail) {
+    return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
+}
+
+std::string lower_first(std::string word) {
+    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
+        word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    return word;
+}
+
+Words split_words(std::string_view text) {
+    Words words;
+    if (text.empty()) return words;
+    for (;;) {
+        const size_t blank = text.find(' ');
+        words.emplace_back(text.substr(0, blank));
+        if (blank == std::string_view::npos) return words;
+        text.remove_prefix(blank + 1);
+    }
+}
+
+// One stored sentence of an item with its code, taken apart for checking.
+struct Sentence {
+    std::string name;  // "active" or "passive", for messages
+    std::string text;  // with its end mark, without the padding
+    std::string body;  // without the end mark
+    char mark = 0;
+    Words words;
+    std::string code;
+
+    Sentence(std::string name_, std::string_view stored, std::string code_)
+        : name(std::move(name_)), code(std::move(code_)) {
+        while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+        text = stored;
+        if (!text.empty()) {
+            mark = text.back();
+            body = text.substr(0, text.size() - 1);
+        }
+        words = split_words(body);
+    }
+    // Category of word i (counting from 0); a missing or foreign digit counts as 0.
+    int category(size_t i) const {
+        return i < code.size() && code[i] >= '0' && code[i] <= '9' ? code[i] - '0' : 0;
+    }
+    std::vector<size_t> positions(int wanted) const {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < words.size(); ++i)
+            if (category(i) == wanted) out.push_back(i);
+        return out;
+    }
+    Words phrase(int wanted) const {
+        Words out;
+        for (size_t i : positions(wanted)) out.push_back(words[i]);
+        return out;
+    }
+};
+
+struct ItemContext {
+    int item;
+    const ContentTables& tables;
+    std::array<const ContentLine*, kLinesPerItem> lines;
+    std::vector<std::string>& messages;
+
+    void fail(const std::string& message) const {
+        messages.push_back("item " + std::to_string(item) + " " +
+                           std::string(kItemInfinitives[item]) + " (line " +
+                           std::to_string(lines[0]->line_number) + "): " + message);
+    }
+    const std::string& part(int k) const { return tables.principal_parts[item][k]; }
+};
+
+// ---- the lines as written ----
+
+void check_fields(const ItemContext& ctx) {
+    const size_t pairs = static_cast<size_t>(std::max(0, ctx.tables.glossary_count[ctx.item]));
+    const std::array<size_t, kLinesPerItem> wanted = {4, 1 + 2 * pairs, 4, 1, 1};
+    for (size_t k = 0; k < kLinesPerItem; ++k) {
+        const auto& fields = ctx.lines[k]->fields;
+        const std::string name(kItemLineNames[k]);
+        if (k >= 3 && fields.size() > 1)
+            ctx.fail(name + " contains a comma");
+        else if (fields.size() != wanted[k])
+            ctx.fail(name + " has " + std::to_string(fields.size()) + " fields; expected " +
+                     std::to_string(wanted[k]));
+        for (const auto& f : fields) {
+            if (f.empty()) ctx.fail(name + " has an empty field");
+            for (std::string_view capital : {"Ä", "Ö", "Ü"})
+                if (f.find(capital) != std::string::npos)
+                    ctx.fail(name + ": capital umlaut in \"" + f + "\"");
+            if (utf8(cp437(f)) != f) ctx.fail(name + ": \"" + f + "\" has a character CP437 lacks");
+        }
+    }
+}
+
+void check_given(const ItemContext& ctx) {
+    for (const GivenItem& given : given_items()) {
+        if (given.item != ctx.item) continue;
+        for (size_t k = 0; k < kLinesPerItem; ++k) {
+            const auto& fields = ctx.lines[k]->fields;
+            const auto& expected = given.lines[k];
+            if (!std::equal(fields.begin(), fields.end(), expected.begin(), expected.end()))
+                ctx.fail(std::string(kItemLineNames[k]) +
+                         " differs from the given item: " + quoted_fields(fields) + " instead of " +
+                         quoted_fields(std::vector<std::string>(expected.begin(), expected.end())));
+        }
+    }
+    if (ctx.item == 63) {
+        const std::string_view sentence = "Man ißt das Frühstück schon um 6 Uhr.";
+        if (ctx.lines[3]->fields.front() != sentence)
+            ctx.fail("active sentence must be \"" + std::string(sentence) + "\"");
+        if (ctx.lines[2]->fields.front() != "120330000")
+            ctx.fail("active code must be \"120330000\"");
+    }
+}
+
+// ---- verb forms ----
+
+void check_principal_parts(const ItemContext& ctx) {
+    const auto& fields = ctx.lines[0]->fields;
+    if (fields.empty() || fields[0] != kItemInfinitives[ctx.item]) {
+        ctx.fail("infinitive \"" + (fields.empty() ? std::string() : fields[0]) +
+                 "\" out of order: item " + std::to_string(ctx.item) + " is \"" +
+                 std::string(kItemInfinitives[ctx.item]) + "\"");
+        return;
+    }
+    std::string accepted;
+    for (const VerbParts& v : known_verb_parts()) {
+        if (v.infinitive != fields[0]) continue;
+        const std::vector<std::string_view> parts = {v.infinitive, v.present, v.imperfect,
+                                                     v.participle};
+        if (std::equal(fields.begin(), fields.end(), parts.begin(), parts.end())) return;
+        accepted += (accepted.empty() ? "" : " or ") +
+                    quoted_fields(std::vector<std::string>(parts.begin(), parts.end()));
+    }
+    ctx.fail("principal parts " + quoted_fields(fields) + " should be " + accepted);
+}
+
+// The present-tense forms of the finite verb (without a separable particle) for a person,
+// derived from the infinitive and the third person singular.
+Words present_forms(const std::array<std::string, 5>& parts, int person) {
+    std::string third = parts[2];
+    std::string base = parts[1];
+    if (const size_t blank = third.find(' '); blank != std::string::npos) {
+        const std::string particle = third.substr(blank + 1);
+        third.resize(blank);
+        if (base.starts_with(particle)) base.erase(0, particle.size());
+    }
+    if (base.size() < 3 || third.empty()) return {};
+    const bool el_er = ends_with(base, "eln") || ends_with(base, "ern");
+    switch (person) {
+        case 1:
+            if (ends_with(base, "eln"))
+                return {base.substr(0, base.size() - 3) + "le",
+                        base.substr(0, base.size() - 1) + "e"};
+            if (ends_with(base, "ern"))
+                return {base.substr(0, base.size() - 1) + "e",
+                        base.substr(0, base.size() - 3) + "re"};
+            return {base.substr(0, base.size() - 2) + "e"};
+        case 2:
+            for (std::string_view tail : {"st", "zt", "xt"})
+                if (ends_with(third, tail)) return {third};
+            if (ends_with(third, cp437("ßt"))) return {third};
+            return {third.substr(0, third.size() - 1) + "st"};
+        case 3:
+            return {third};
+        case 5: {
+            const std::string stem = base.substr(0, base.size() - (el_er ? 1 : 2));
+            const char last = stem.back();
+            const char before = stem.size() >= 2 ? stem[stem.size() - 2] : ' ';
+            const bool needs_e =
+                last == 'd' || last == 't' ||
+                ((last == 'n' || last == 'm') &&
+                 std::string_view("aeioulrhmn").find(before) == std::string_view::npos &&
+                 static_cast<unsigned char>(before) < 128);
+            std::string form = stem + (needs_e ? "et" : "t");
+            if (ends_with(form, "sst")) form.replace(form.size() - 3, 2, cp437("ß"));
+            return {form};
+        }
+        case 4:
+        case 6:
+        case 7:
+            return {base};
+        default:
+            return {};
+    }
+}
+
+std::string as_at(const std::string& form, size_t position) {
+    return position == 0 ? capitalize_first(form) : form;
+}
+
+void check_active_verb(const ItemContext& ctx, const Sentence& active) {
+    const auto verbs = active.positions(2);
+    if (verbs.empty()) {
+        ctx.fail("active sentence has no verb word (category 2)");
+        return;
+    }
+    const size_t f = verbs.front();
+    const Words forms =
+        present_forms(ctx.tables.principal_parts[ctx.item], ctx.tables.active_person[ctx.item]);
+    if (!forms.empty() && std::none_of(forms.begin(), forms.end(), [&](const std::string& form) {
+            return active.words[f] == as_at(form, f);
+        }))
+        ctx.fail("active finite verb " + quoted(active.words[f]) +
+                 " is not the present for person " +
+                 std::to_string(ctx.tables.active_person[ctx.item]) + " (" + quoted(forms.front()) +
+                 ")");
+
+    const std::string& present = ctx.part(2);
+    const size_t blank = present.find(' ');
+    const size_t last = active.words.size() - 1;
+    if (blank != std::string::npos) {
+        const std::string particle = present.substr(blank + 1);
+        if (active.words[last] != particle || active.category(last) != 2)
+            ctx.fail("separable particle " + quoted(particle) +
+                     " must be the last active word, with category 2");
+        else if (verbs.size() != 2)
+            ctx.fail("active sentence has " + std::to_string(verbs.size()) +
+                     " category-2 words; only the finite verb and its particle may have it");
+    } else {
+        if (verbs.size() != 1)
+            ctx.fail("active sentence has " + std::to_string(verbs.size()) +
+                     " category-2 words; only the finite verb may have it");
+        if (f == last)
+            ctx.fail(
+                "active finite verb is the last word: the tenses would take it for a "
+                "separable particle");
+    }
+}
+
+void check_passive_verb(const ItemContext& ctx, const Sentence& passive) {
+    const auto verbs = passive.positions(2);
+    if (verbs.size() != 2) {
+        ctx.fail("passive sentence has " + std::to_string(verbs.size()) +
+                 " category-2 words; expected exactly 2 (werden and the participle)");
+        if (verbs.empty()) return;
+    }
+    const int p = ctx.tables.rodizav_person[ctx.item];
+    const std::string werden = cp437(short_table_lines()[2][p - 1]);
+    if (passive.words[verbs.front()] != as_at(werden, verbs.front()))
+        ctx.fail("passive werden form " + quoted(passive.words[verbs.front()]) +
+                 " does not match person " + std::to_string(p) + " (" + quoted(werden) + ")");
+    const size_t last = passive.words.size() - 1;
+    if (passive.category(last) != 2 || passive.words[last] != ctx.part(4))
+        ctx.fail("last passive word " + quoted(passive.words[last]) + " must be the participle " +
+                 quoted(ctx.part(4)) + " with category 2");
+}
+
+// ---- subjects, agents and persons ----
+
+// Persons a subject phrase can have, when its form tells; empty when it does not.
+Persons persons_of(const Words& phrase, bool at_start) {
+    if (phrase.size() == 1) {
+        if (phrase[0] == "Sie") return at_start ? Persons{3, 6, 7} : Persons{7};
+        const std::string w = lower_first(phrase[0]);
+        if (w == "ich") return {1};
+        if (w == "du") return {2};
+        if (w == "er" || w == "es" || w == "man") return {3};
+        if (w == "wir") return {4};
+        if (w == "ihr") return {5};
+        if (w == "sie") return {3, 6};
+        return {};
+    }
+    if (phrase.size() >= 2) {
+        const std::string w = lower_first(phrase[0]);
+        for (std::string_view singular : {"der", "das", "ein", "eine", "jeder", "jede", "jedes"})
+            if (w == singular) return {3};
+    }
+    return {};
+}
+
+void check_person(const ItemContext& ctx, const Sentence& s, const Words& phrase,
+                  size_t first_position, int person, const std::string& role) {
+    const Persons persons = persons_of(phrase, first_position == 0);
+    if (!persons.empty() && std::find(persons.begin(), persons.end(), person) == persons.end())
+        ctx.fail(s.name + " " + role + " " + quoted(join(phrase)) + " does not agree with person " +
+                 std::to_string(person));
+}
+
+bool together(const std::vector<size_t>& positions) {
+    return positions.empty() || positions.back() - positions.front() + 1 == positions.size();
+}
+
+// The agent phrase a pronoun subject becomes in the passive.
+std::optional<std::string> agent_of(const std::string& pronoun, int person) {
+    const std::string w = lower_first(pronoun);
+    if (w == "ich") return "von mir";
+    if (w == "du") return "von dir";
+    if (w == "er" || w == "es") return "von ihm";
+    if (w == "wir") return "von uns";
+    if (w == "ihr") return "von euch";
+    if (w == "sie") {
+        if (person == 3) return "von ihr";
+        if (person == 6) return "von ihnen";
+        if (person == 7) return "von Ihnen";
+    }
+    return std::nullopt;
+}
+
+void check_roles(const ItemContext& ctx, const Sentence& active, const Sentence& passive) {
+    const int pa = ctx.tables.active_person[ctx.item];
+    const int pp = ctx.tables.rodizav_person[ctx.item];
+    const struct {
+        const Sentence& s;
+        int category;
+        const char* role;
+    } roles[] = {{active, 1, "subject"},
+                 {active, 3, "direct object"},
+                 {passive, 3, "subject"},
+                 {passive, 1, "agent"}};
+    for (const auto& r : roles) {
+        const auto positions = r.s.positions(r.category);
+        if (positions.empty() && r.category == 3)
+            ctx.fail(r.s.name + " sentence has no " + r.role + " (category 3)");
+        else if (positions.empty() && &r.s == &active)
+            ctx.fail("active sentence has no subject (category 1)");
+        else if (!together(positions))
+            ctx.fail(r.s.name + " " + r.role + " words are not next to each other");
+    }
+
+    const Words subject = active.phrase(1);
+    if (!subject.empty())
+        check_person(ctx, active, subject, active.positions(1).front(), pa, "subject");
+    const Words passive_subject = passive.phrase(3);
+    if (!passive_subject.empty()) {
+        check_person(ctx, passive, passive_subject, passive.positions(3).front(), pp, "subject");
+        const std::string w = lower_first(passive_subject.front());
+        if (passive_subject.size() == 1 &&
+            (w == "mich" || w == "dich" || w == "ihn" || w == "uns" || w == "euch"))
+            ctx.fail("passive subject " + quoted(w) + " must be in the nominative");
+    }
+
+    const Words agent = passive.phrase(1);
+    const bool man = subject.size() == 1 && lower_first(subject[0]) == "man";
+    if (man && !agent.empty())
+        ctx.fail("a \"man\" sentence has no agent in the passive, but has " + quoted(join(agent)));
+    if (!man && !subject.empty() && agent.empty())
+        ctx.fail("passive sentence has no agent (category 1) for the subject " +
+                 quoted(join(subject)));
+    if (!agent.empty() && agent[0] != "von" && agent[0] != "vom")
+        ctx.fail("agent " + quoted(join(agent)) + " must start with \"von\" or \"vom\"");
+    if (subject.size() == 1 && !agent.empty())
+        if (const auto expected = agent_of(subject[0], pa); expected && join(agent) != *expected)
+            ctx.fail("agent " + quoted(join(agent)) + " should be " + quoted(*expected) +
+                     " for the subject " + quoted(subject[0]));
+}
+
+// ---- sentences, codes and lengths ----
+
+void check_sentence(const ItemContext& ctx, const Sentence& s, size_t max_words) {
+    if (s.text.size() > kMaxSentence)
+        ctx.fail(s.name + " sentence has " + std::to_string(s.text.size()) +
+                 " characters; at most 64 with its mark");
+    if (s.mark != '.' && s.mark != '?') ctx.fail(s.name + " sentence must end in \".\" or \"?\"");
+    if (std::any_of(s.words.begin(), s.words.end(), [](const std::string& w) { return w.empty(); }))
+        ctx.fail(s.name + " sentence needs single blanks between words and none before its mark");
+    if (s.words.size() > max_words)
+        ctx.fail(s.name + " sentence has " + std::to_string(s.words.size()) + " words; at most " +
+                 std::to_string(max_words));
+    if (s.code.find_first_not_of("0123") != std::string::npos)
+        ctx.fail(s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
+    if (s.code.size() < s.words.size())
+        ctx.fail(s.name + " code has " + std::to_string(s.code.size()) + " digits for " +
+                 std::to_string(s.words.size()) + " words");
+}
+
+void check_glossary(const ItemContext& ctx) {
+    const int pairs = ctx.tables.glossary_count[ctx.item];
+    if (pairs < 1 || pairs > kMaxPairs) {
+        ctx.fail("glossary count " + std::to_string(pairs) + " must be 1 to 6");
+        return;
+    }
+    const auto& fields = ctx.lines[1]->fields;
+    bool has_verb = false;
+    for (size_t k = 1; k + 1 < fields.size(); k += 2) {
+        const std::string german = cp437(fields[k]);
+        const Words words = split_words(german);
+        has_verb = has_verb || german == ctx.part(1);
+        if (words.empty()) continue;
+        const std::string& first = words.front();
+        if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && first != "Sie" &&
+            first != "Ihnen")
+            ctx.fail("glossary noun " + quoted(german) + " needs its article");
+        for (std::string_view oblique : {"den", "dem", "des", "einen", "einem", "eines"})
+            if (words.size() >= 2 && first == oblique && words[1][0] >= 'A' && words[1][0] <= 'Z')
+                ctx.fail("glossary noun " + quoted(german) + " must be in the nominative singular");
+    }
+    if (!has_verb) ctx.fail("glossary lacks the verb " + quoted(ctx.part(1)));
+}
+
+void check_length_class(const ItemContext& ctx, const Sentence& passive) {
+    const bool listed =
+        std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
+    const size_t length = passive.body.size();
+    if (listed && length <= kLongPassive)
+        ctx.fail("passive without its mark has " + std::to_string(length) +
+                 " characters; this long item needs more than 60");
+    if (!listed && length > kLongPassive)
+        ctx.fail("passive without its mark has " + std::to_string(length) +
+                 " characters; at most 60 (only items 8, 50, 71, 81, 90 are long)");
+}
+
+// ---- the screen ----
+
+// Start column of a sentence of `length` characters plus its end mark, centred on the row.
+int start_column(int length) {
+    const int total = length + 1;
+    int half = total / 2;
+    if (total % 2 == 1 && half % 2 == 1) ++half;  // halves round to even
+    return kCentreColumn - half;
+}
+
+int row_length(const std::array<std::string, 21>& words, int count) {
+    int length = count > 0 ? count - 1 : 0;
+    for (int i = 1; i <= count; ++i) length += static_cast<int>(words[i].size());
+    return length;
+}
+
+std::string row_text(const std::array<std::string, 21>& words, int count, const std::string& mark) {
+    return join(Words(words.begin() + 1, words.begin() + 1 + count)) + mark;
+}
+
+void check_fit(const ItemContext& ctx, const std::string& name,
+               const std::array<std::string, 21>& words, int count, const std::string& mark,
+               int tense, int modal) {
+    const int length = row_length(words, count);
+    const int column = start_column(length);
+    if (column >= kFirstColumn && column + length <= kLastColumn) return;
+    std::string tense_name(kTenseNames[tense]);
+    if (tense == 7) tense_name += " (" + std::string(kModalNames[modal]) + ")";
+    ctx.fail(name + " in the " + tense_name + " does not fit its row (columns " +
+             std::to_string(column) + " to " + std::to_string(column + length) +
+             "): " + quoted(row_text(words, count, mark)));
+}
+
+// Builds every tense with the real engine, as the question screen does, and checks each row.
+void check_screen_fit(const ItemContext& ctx, ContentTables& working) {
+    const bool long_item =
+        std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
+    WordLists w;
+    detach_end_marks(working, w, ctx.item);
+    for (int tense = 1; tense <= 7; ++tense) {
+        for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+            split_sentences(working, w, ctx.item);
+            build_tense(working, w, ctx.item, tense, modal);
+            check_fit(ctx, "active", w.active_words, w.active_word_count, w.active_end_mark, tense,
+                      modal);
+            if (!long_item || tense <= 2)
+                check_fit(ctx, "passive", w.rodizav_words, w.rodizav_word_count, w.rodizav_end_mark,
+                          tense, modal);
+        }
+    }
+}
+
+void check_item(const ItemContext& ctx, ContentTables& working) {
+    check_fields(ctx);
+    check_given(ctx);
+    check_principal_parts(ctx);
+    check_glossary(ctx);
+
+    const ContentTables& t = ctx.tables;
+    const int item = ctx.item;
+    const Sentence active("active", t.active_sentence[item], t.active_code[item]);
+    const Sentence passive("passive", t.rodizav_sentence[item], t.rodizav_code[item]);
+    check_sentence(ctx, active, kMaxActiveWords);
+    check_sentence(ctx, passive, kMaxPassiveWords);
+    if (active.mark != passive.mark) ctx.fail("the two sentences end in different marks");
+    check_length_class(ctx, passive);
+
+    const bool persons_valid = t.active_person[item] >= 1 && t.active_person[item] <= 7 &&
+                               t.rodizav_person[item] >= 1 && t.rodizav_person[item] <= 7;
+    if (!persons_valid) ctx.fail("person indices must be 1 to 7");
+    if (persons_valid && !active.words.empty() && !passive.words.empty()) {
+        check_active_verb(ctx, active);
+        check_passive_verb(ctx, passive);
+        check_roles(ctx, active, passive);
+    }
+    check_screen_fit(ctx, working);
+}
+
+void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
+    const auto& expected = short_table_lines();
+    for (size_t k = 0; k < kShortTableLines && k < lines.size(); ++k) {
+        const auto& fields = lines[k].fields;
+        if (!std::equal(fields.begin(), fields.end(), expected[k].begin(), expected[k].end()))
+            messages.push_back(
+                "line " + std::to_string(lines[k].line_number) + " (" +
+                std::string(kShortTableNames[k]) + "): " + quoted_fields(fields) + " must be " +
+                quoted_fields(std::vector<std::string>(expected[k].begin(), expected[k].end())));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> check_content(std::string_view text) {
+    const std::vector<ContentLine> lines = content_lines(text);
+    const ContentTables tables = parse_content(text);
+    ContentTables working = tables;  // the screen check detaches end marks here
+    std::vector<std::string> messages;
+
+    const size_t expected_lines = kShortTableLines + kLinesPerItem * kItemCount;
+    if (lines.size() != expected_lines)
+        messages.push_back("the text has " + std::to_string(lines.size()) +
+                           " content lines; expected " + std::to_string(expected_lines) +
+                           " (11 table lines and 5 per item)");
+    check_short_tables(lines, messages);
+    for (int item = 1; item <= kItemCount; ++item) {
+        const size_t base = kShortTableLines + (item - 1) * kLinesPerItem;
+        if (base + kLinesPerItem > lines.size()) break;
+        ItemContext ctx{item, tables, {}, messages};
+        for (size_t k = 0; k < kLinesPerItem; ++k) ctx.lines[k] = &lines[base + k];
+        check_item(ctx, working);
+    }
+    return messages;
+}

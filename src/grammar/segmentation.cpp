@@ -1,0 +1,63 @@
+// Cutting the current item's sentences into word lists with a category per word.
+#include <algorithm>
+#include <string_view>
+
+#include "grammar/words.h"
+
+namespace {
+
+constexpr int kMaxWords = 20;       // word slots of a list
+constexpr int kMaxCategories = 96;  // category slots of a list
+
+std::string_view without_trailing_blanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Moves the last character of a stored sentence into `mark` and writes the shortened
+// sentence back, blank-filled to the field width.
+void detach_one(std::string& sentence, std::string& mark) {
+    std::string_view text = without_trailing_blanks(sentence);
+    if (text.empty()) {
+        mark.clear();
+        return;
+    }
+    mark.assign(1, text.back());
+    std::string shortened(text.substr(0, text.size() - 1));
+    shortened.resize(std::max<size_t>(shortened.size(), kSentenceField), ' ');
+    sentence = std::move(shortened);
+}
+
+void split_one(const std::string& sentence, const std::string& code,
+               std::array<std::string, 21>& words, std::array<int, 97>& categories, int& count) {
+    const int digits = std::min<int>(static_cast<int>(code.size()), kMaxCategories);
+    for (int i = 1; i <= digits; ++i) {
+        const char c = code[i - 1];
+        categories[i] = (c >= '0' && c <= '9') ? c - '0' : 0;
+    }
+    std::string_view text = without_trailing_blanks(sentence);
+    count = 0;
+    if (text.empty()) return;
+    // Every blank ends a word; the text after the last blank is the last word.
+    for (;;) {
+        const size_t blank = text.find(' ');
+        if (count == kMaxWords) return;
+        words[++count] = std::string(text.substr(0, blank));
+        if (blank == std::string_view::npos) return;
+        text.remove_prefix(blank + 1);
+    }
+}
+
+}  // namespace
+
+void detach_end_marks(ContentTables& content, WordLists& words, int item) {
+    detach_one(content.active_sentence[item], words.active_end_mark);
+    detach_one(content.rodizav_sentence[item], words.rodizav_end_mark);
+}
+
+void split_sentences(const ContentTables& content, WordLists& words, int item) {
+    split_one(content.active_sentence[item], content.active_code[item], words.active_words,
+              words.active_categories, words.active_word_count);
+    split_one(content.rodizav_sentence[item], content.rodizav_code[item], words.rodizav_words,
+              words.rodizav_categories, words.rodizav_word_count);
+}
