@@ -90,6 +90,7 @@ void ScriptedBackend::add_keys(std::string_view keys) {
 void ScriptedBackend::show(const Page& page) {
     shown = page;
     ++shows;
+    if (on_show) on_show(page);
 }
 
 bool ScriptedBackend::deliver_pause_key() {

@@ -49,6 +49,8 @@ class ScriptedBackend : public Backend {
     Page shown{};   // the page last handed over
     // Called each time the program blocks for a key, before the next key arrives.
     std::function<void()> on_key_wait;
+    // Called with every page handed over, for tests that follow an animation.
+    std::function<void(const Page&)> on_show;
 
   private:
     bool deliver_pause_key();

@@ -1,0 +1,273 @@
+#include "session/question.h"
+#include "console/keys.h"
+#include "program_run.h"
+#include "session/answer.h"
+
+namespace {
+
+// Only the Present, clock and labels on, passive sentence blanked, verbs blanked.
+const char* const kPresentOnly = "1000000\r\n11111010\r\n .0625 \r\n";
+
+struct Asked {
+    QuestionEnd end = QuestionEnd::finished;
+    bool script_ran_dry = false;
+};
+
+Asked ask(ProgramRun& run) {
+    Asked asked;
+    try {
+        asked.end = ask_question(run.p);
+    } catch (const ScriptEnded&) {
+        asked.script_ran_dry = true;
+    }
+    return asked;
+}
+
+Cell colour(int fg, int bg, char ch = ' ') {
+    return Cell{static_cast<unsigned char>(ch), static_cast<unsigned char>(fg),
+                static_cast<unsigned char>(bg)};
+}
+
+TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
+    struct Case {
+        const char* passdef;
+        int active_column;
+        const char* active;
+        int passive_column;
+        const char* passive;
+    };
+    const Case cases[] = {
+        {kPresentOnly, 32, "Man wirft den Ball.", 30, "Der Ball ____ ________."},
+        {"0010000\r\n11111010\r\n1\r\n", 30, "Man wird den Ball werfen.", 27,
+         "Der Ball ____ ________ ______."},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("", c.passdef);
+        run.prepare_question(1);
+        ask(run);
+        const Page& s = run.screen();
+        EXPECT_EQ(text_of(s, 10, c.active_column, 40),
+                  std::string(c.active) + std::string(40 - strlen(c.active), ' '))
+            << c.active;
+        EXPECT_EQ(cell_of(s, 10, c.active_column - 1), colour(15, 4));
+        EXPECT_EQ(text_of(s, 16, c.passive_column, static_cast<int>(strlen(c.passive))), c.passive);
+        EXPECT_EQ(cell_of(s, 16, c.passive_column), colour(15, 1, 'D')) << "subject in white";
+        EXPECT_EQ(cell_of(s, 16, c.passive_column + 9), colour(14, 1, '_')) << "verb in yellow";
+        EXPECT_EQ(cell_of(s, 10, c.active_column + 4), colour(14, 4, 'w'));
+        EXPECT_EQ(run.p.question.active_blank_count, 0);
+    }
+}
+
+TEST(QuestionScreen, BlanksRecordWordAndColumn) {
+    ProgramRun run("", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    const QuestionState& q = run.p.question;
+    ASSERT_EQ(q.rodizav_blank_count, 2);
+    EXPECT_EQ(q.rodizav_blanks[1], "wird");
+    EXPECT_EQ(q.rodizav_blank_columns[1], 39);
+    EXPECT_EQ(q.rodizav_blanks[2], "geworfen");
+    EXPECT_EQ(q.rodizav_blank_columns[2], 44);
+}
+
+TEST(QuestionScreen, QuestionNumberBox) {
+    struct Case {
+        int question;
+        int col;
+        const char* text;
+    };
+    for (Case c : {Case{9, 5, " 9 "}, Case{10, 4, " 10 "}, Case{20, 4, " 20 "}}) {
+        ProgramRun run("", kPresentOnly);
+        run.prepare_question(1, c.question);
+        ask(run);
+        EXPECT_EQ(text_of(run.screen(), 5, c.col, static_cast<int>(strlen(c.text))), c.text);
+        EXPECT_EQ(text_of(run.screen(), 5, 3, 1), "║");
+        EXPECT_EQ(text_of(run.screen(), 5, 8, 1), "║");
+    }
+}
+
+TEST(QuestionScreen, ClockShowsTheTimeOrShading) {
+    ProgramRun on("", kPresentOnly);
+    on.prepare_question(1);
+    ask(on);
+    EXPECT_EQ(text_of(on.screen(), 4, 70, 9), "║ 10:00 ║");
+    EXPECT_EQ(cell_of(on.screen(), 4, 72), colour(15, 3, '1'));
+
+    ProgramRun off("", "1000000\r\n01111010\r\n1\r\n");
+    off.prepare_question(1);
+    ask(off);
+    for (int row = 3; row <= 5; ++row) {
+        EXPECT_EQ(text_of(off.screen(), row, 68, 13), "▒▒▒▒▒▒▒▒▒▒▒▒▒") << row;
+        EXPECT_EQ(cell_of(off.screen(), row, 75).fg, 0);
+        EXPECT_EQ(cell_of(off.screen(), row, 75).bg, 7);
+    }
+}
+
+TEST(QuestionScreen, LongPassiveItemsOnlyInPresentOrImperfect) {
+    for (int item : {8, 50, 71, 81, 90}) {
+        for (int seed = 0; seed < 30; ++seed) {
+            ProgramRun run("");
+            run.prepare_question(item);
+            seed_random(run.con, seed);
+            run.p.question.current_item = item;
+            choose_tense_and_modal(run.p);
+            EXPECT_EQ(run.p.question.current_item, item);
+            EXPECT_LE(run.p.question.current_tense, 2) << "item " << item << " seed " << seed;
+        }
+    }
+}
+
+TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
+    struct Case {
+        int item;
+        std::vector<int> used;
+        int replacement;
+    };
+    const Case cases[] = {
+        {8, {}, 9},
+        {8, {9, 10}, 11},
+        {90, {91, 92, 93, 94, 95, 96}, 1},  // the search wraps instead of leaving the tables
+        {71, {72}, 73},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
+        run.prepare_question(c.item);
+        for (int u : c.used) run.p.session.item_used[u] = 1;
+        run.p.question.current_item = c.item;
+        choose_tense_and_modal(run.p);
+        EXPECT_EQ(run.p.question.current_item, c.replacement) << "item " << c.item;
+        EXPECT_EQ(run.p.session.item_used[c.replacement], 1);
+        EXPECT_EQ(run.p.session.item_used[c.item], 1) << "the item given up stays used";
+        EXPECT_GE(run.p.question.current_tense, 3);
+    }
+}
+
+TEST(QuestionKeys, UpAndDownStepOverDisabledTensesAndWrap) {
+    ProgramRun run("Down Down Down Up Up", "1001001\r\n11111010\r\n1\r\n");
+    run.prepare_question(1);
+    run.p.question.current_tense = 0;
+    ask(run);
+    std::vector<std::string> seen;
+    for (const Page& page : run.waits) seen.push_back(text_of(page, 8, 20, 12));
+    // Starting tense is random; the steps from it follow the enabled tenses 1, 4, 7.
+    const std::vector<std::string> cycle = {"Present     ", "Pres. Perf. ", "Modal Aux.  "};
+    auto at = std::find(cycle.begin(), cycle.end(), seen[0]);
+    ASSERT_NE(at, cycle.end()) << seen[0];
+    int start = static_cast<int>(at - cycle.begin());
+    const int steps[] = {1, 2, 3, 2, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(seen[i + 1], cycle[(start + steps[i]) % 3]) << "after key " << i + 1;
+}
+
+TEST(QuestionKeys, DownWithOneTenseChangesNothing) {
+    ProgramRun run("Down Up", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    EXPECT_EQ(run.p.question.current_tense, 1);
+    EXPECT_EQ(run.backend.shows, 1) << "no redraw after a Down that changed nothing";
+}
+
+TEST(QuestionKeys, LeftAndRightMoveTheHighlightAndWrap) {
+    ProgramRun run("Right Right Left Left Left", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    const char* expected[] = {"Verb",          "Direct Object", "Subject",
+                              "Direct Object", "Verb",          "Subject"};
+    ASSERT_EQ(run.waits.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(row_of(run.waits[i], 8).find(expected[i]), std::string::npos)
+            << i << ": " << row_of(run.waits[i], 8);
+    EXPECT_EQ(run.p.session.highlight_category, 1);
+    // Subject highlighted: "Man" yellow in the active sentence, the agent-less passive plain.
+    EXPECT_EQ(cell_of(run.screen(), 10, 32), colour(14, 4, 'M'));
+    EXPECT_EQ(text_of(run.screen(), 14, 30, 17), "     Agent       ");
+}
+
+TEST(QuestionKeys, HighlightCarriesIntoTheNextQuestion) {
+    ProgramRun run("Right F10", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    run.backend.add_keys("");
+    run.p.session.session_items[2] = 96;
+    run.p.session.question_number = 2;
+    ask(run);
+    EXPECT_EQ(run.p.session.highlight_category, 3);
+    EXPECT_NE(row_of(run.screen(), 8).find("Direct Object"), std::string::npos);
+}
+
+TEST(QuestionScreen, LabelsOffStillShowsYellowWords) {
+    ProgramRun run("", "1000000\r\n11011010\r\n1\r\n");
+    run.prepare_question(1);
+    ask(run);
+    EXPECT_EQ(text_of(run.screen(), 8, 5, 72), "ACTIVE" + std::string(60, ' ') + "ACTIVE");
+    EXPECT_EQ(text_of(run.screen(), 18, 5, 72), "RODIZAV" + std::string(58, ' ') + "RODIZAV");
+    EXPECT_EQ(cell_of(run.screen(), 10, 36), colour(14, 4, 'w'));
+}
+
+TEST(AnswerKeys, UmlautAndCaseRules) {
+    struct Case {
+        const char* key;       // UTF-8 typed character
+        const char* expected;  // UTF-8 letter of the blank
+        bool right;
+    };
+    const Case cases[] = {
+        {"a", "ä", true},   {"ä", "ä", true},  {"A", "ä", false}, {"o", "ö", true},
+        {"O", "ö", false},  {"u", "ü", true},  {"U", "ü", false}, {"a", "Ä", true},
+        {"A", "Ä", true},   {"ä", "Ä", false}, {"o", "Ö", true},  {"O", "Ö", true},
+        {"u", "Ü", true},   {"U", "Ü", true},  {"ü", "Ü", false}, {"s", "ß", true},
+        {"ß", "ß", true},   {"S", "ß", false}, {"b", "B", true},  {"B", "B", true},
+        {"B", "b", false},  {"b", "b", true},  {"x", "b", false}, {" ", "b", false},
+        {"\r", "b", false}, {"a", "a", true},  {"s", "s", true},  {"e", "ä", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_right_key(cp437(c.key)[0], cp437(c.expected)[0]), c.right)
+            << "key " << c.key << " for " << c.expected;
+    }
+    EXPECT_EQ(alt_umlaut(scan::kAltA), cp437("ä"));
+    EXPECT_EQ(alt_umlaut(scan::kAltO), cp437("ö"));
+    EXPECT_EQ(alt_umlaut(scan::kAltU), cp437("ü"));
+    EXPECT_EQ(alt_umlaut(scan::kAltS), cp437("ß"));
+    EXPECT_EQ(alt_umlaut(scan::kF1), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuestionKeys, EscShowsResultsAndDecliningResumesTheSameQuestion) {
+    ProgramRun run("Esc r n", kAllTenses);
+    run.prepare_question(1, 7);
+    ask(run);
+    ASSERT_EQ(run.waits.size(), 4u);
+    const Page& before = run.waits[0];
+    EXPECT_EQ(text_of(run.waits[1], 9, 25, 27), "Results of Practice Session");
+    EXPECT_EQ(text_of(run.waits[1], 12, 37, 3), " 6 ") << "question 7: six attempted";
+    EXPECT_EQ(text_of(run.waits[2], 8, 22, 18), "Exit from program.");
+    EXPECT_EQ(run.waits[3], before) << "the same question, item, tense and modal";
+    EXPECT_TRUE(std::filesystem::exists(run.dir / "passdef"));
+}
+
+TEST(QuestionKeys, FunctionKeysOpenTheMenuAndTheQuestionGoesOn) {
+    ProgramRun run("F1 F2 F4 F5 F8 F6 F3", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    ASSERT_EQ(run.waits.size(), 8u);
+    for (const Page& page : run.waits) EXPECT_EQ(page, run.waits[0]);
+}
+
+TEST(QuestionScreen, VerbLabelsCarryTheTenseName) {
+    ProgramRun run("", kPresentOnly);
+    run.prepare_question(1);
+    ask(run);
+    const Page& s = run.screen();
+    for (int row : {8, 12}) {
+        EXPECT_EQ(text_of(s, row, 20, 7), "Present") << row;
+        EXPECT_EQ(text_of(s, row, 53, 7), "Present") << row;
+        EXPECT_EQ(cell_of(s, row, 20), colour(12, 4, 'P'));
+    }
+    EXPECT_EQ(text_of(s, 8, 30, 20), "        Verb        ");
+    EXPECT_EQ(text_of(s, 18, 30, 17), "        Verb     ");
+    EXPECT_EQ(cell_of(s, 14, 20), colour(9, 1, 'P'));
+}
+
+}  // namespace
