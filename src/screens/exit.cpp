@@ -10,9 +10,7 @@ void confirm_exit(Console& con, const Settings& settings,
     set_pages(con, 1, 0);
     save_settings(settings, settings_file);
     set_color(con, 14, 0);
-    put_frame_row(con, 6, 19, "╔", "═", 40, "╗");
-    for (int row = 7; row <= 9; ++row) put_frame_row(con, row, 19, "║", " ", 40, "║");
-    put_frame_row(con, 10, 19, "╚", "═", 40, "╝");
+    draw_frame(con, 6, 10, 19, 40, FrameLines::double_);
     locate(con, 8, 22);
     put_text(con, "Exit from program.  Are you sure?  Y/N");
     set_pages(con, 1, 1);

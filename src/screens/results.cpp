@@ -12,9 +12,7 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     copy_page(con, 0, 3);
     set_pages(con, 3, 0);
     set_color(con, 14, 0);
-    put_frame_row(con, 7, 2, "┌", "─", 74, "┐");
-    for (int row = 8; row <= 22; ++row) put_frame_row(con, row, 2, "│", " ", 74, "│");
-    put_frame_row(con, 23, 2, "└", "─", 74, "┘");
+    draw_frame(con, 7, 23, 2, 74, FrameLines::single);
     set_color(con, 15, 0);
     locate(con, 9, 25);
     put_text(con, "Results of Practice Session");

@@ -33,9 +33,7 @@ void show_title(Console& con) {
     copy_page(con, 0, 2);
     set_pages(con, 2, 0);
     set_color(con, 14, 0);
-    put_frame_row(con, 7, 2, "╔", "═", 74, "╗");
-    for (int row = 8; row <= 18; ++row) put_frame_row(con, row, 2, "║", " ", 74, "║");
-    put_frame_row(con, 19, 2, "╚", "═", 74, "╝");
+    draw_frame(con, 7, 19, 2, 74, FrameLines::double_);
     for (const auto& line : kLines) put_at(con, line);
     set_color(con, 15, 1);
     for (int row = 14; row <= 18; ++row) {

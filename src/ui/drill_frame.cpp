@@ -36,6 +36,15 @@ void put_frame_row(Console& con, int row, int col, std::string_view left, std::s
     put_text(con, " ");
 }
 
+void draw_frame(Console& con, int top, int bottom, int col, int inner, FrameLines lines) {
+    bool single = lines == FrameLines::single;
+    put_frame_row(con, top, col, single ? "┌" : "╔", single ? "─" : "═", inner, single ? "┐" : "╗");
+    for (int row = top + 1; row < bottom; ++row)
+        put_frame_row(con, row, col, single ? "│" : "║", " ", inner, single ? "│" : "║");
+    put_frame_row(con, bottom, col, single ? "└" : "╚", single ? "─" : "═", inner,
+                  single ? "┘" : "╝");
+}
+
 void draw_drill_screen(Console& con) {
     set_pages(con, 0, 1);
     set_color(con, 15, 0);
@@ -69,9 +78,7 @@ void draw_drill_screen(Console& con) {
 
 void draw_sentence_frame(Console& con) {
     set_color(con, 14, 0);
-    put_frame_row(con, 7, 2, "╔", "═", 74, "╗");
-    for (int row = 8; row <= 19; ++row) put_frame_row(con, row, 2, "║", " ", 74, "║");
-    put_frame_row(con, 19, 2, "╚", "═", 74, "╝");
+    draw_frame(con, 7, 19, 2, 74, FrameLines::double_);
     locate(con, 13, 4);
     put_text(con, repeated(cp437("═"), 74));
 }
@@ -101,9 +108,7 @@ void draw_voice_panels(Console& con) {
 
 void draw_question_box(Console& con, int n) {
     set_color(con, 14, 0);
-    put_frame_row(con, 4, 2, "╔", "═", 4, "╗");
-    put_frame_row(con, 5, 2, "║", " ", 4, "║");
-    put_frame_row(con, 6, 2, "╚", "═", 4, "╝");
+    draw_frame(con, 4, 6, 2, 4, FrameLines::double_);
     set_color(con, 15, 0);
     locate(con, 5, n < 10 ? 5 : 4);
     put_number(con, n);
@@ -113,9 +118,7 @@ void draw_question_box(Console& con, int n) {
 void draw_clock_box(Console& con, int show) {
     if (show == 1) {
         set_color(con, 15, 3);
-        put_frame_row(con, 3, 69, "╔", "═", 7, "╗");
-        put_frame_row(con, 4, 69, "║", " ", 7, "║");
-        put_frame_row(con, 5, 69, "╚", "═", 7, "╝");
+        draw_frame(con, 3, 5, 69, 7, FrameLines::double_);
         locate(con, 4, 72);
         put_line(con, time_of_day(con).substr(0, 5));
     } else {
