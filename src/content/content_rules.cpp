@@ -296,9 +296,11 @@ void check_passive_verb(const ItemContext& ctx, const Sentence& passive) {
         ctx.fail("passive werden form " + quoted(passive.words[verbs.front()]) +
                  " does not match person " + std::to_string(p) + " (" + quoted(werden) + ")");
     const size_t last = passive.words.size() - 1;
-    if (passive.category(last) != 2 || passive.words[last] != ctx.part(4))
+    if (passive.words[last] != ctx.part(4))
         ctx.fail("last passive word " + quoted(passive.words[last]) + " must be the participle " +
-                 quoted(ctx.part(4)) + " with category 2");
+                 quoted(ctx.part(4)));
+    if (passive.category(last) != 2)
+        ctx.fail("last passive word " + quoted(passive.words[last]) + " must have category 2");
 }
 
 // ---- subjects, agents and persons ----
@@ -407,6 +409,8 @@ void check_sentence(const ItemContext& ctx, const Sentence& s, size_t max_words)
         ctx.fail(s.name + " sentence has " + std::to_string(s.text.size()) +
                  " characters; at most 64 with its mark");
     if (s.mark != '.' && s.mark != '?') ctx.fail(s.name + " sentence must end in \".\" or \"?\"");
+    if (s.text.empty() || s.text[0] < 'A' || s.text[0] > 'Z')
+        ctx.fail(s.name + " sentence must start with a capital letter A to Z");
     if (std::any_of(s.words.begin(), s.words.end(), [](const std::string& w) { return w.empty(); }))
         ctx.fail(s.name + " sentence needs single blanks between words and none before its mark");
     if (s.words.size() > max_words)

@@ -1,0 +1,133 @@
+// The content rules: the built-in content keeps them, and each kind of break is caught.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/content_rules.h"
+
+extern const char kExercisesText[];
+
+namespace {
+
+std::string listed(const std::vector<std::string>& messages) {
+    std::string out;
+    for (const auto& m : messages) out += m + "\n";
+    return out;
+}
+
+TEST(ContentRules, BuiltInContentKeepsEveryRule) {
+    const auto violations = check_content(kExercisesText);
+    EXPECT_TRUE(violations.empty()) << listed(violations);
+}
+
+// The built-in text with content line `index` (counting from 0, notes not counted)
+// replaced; `remove` drops it instead.
+std::string with_content_line(size_t index, std::string_view replacement, bool remove = false) {
+    std::istringstream in(kExercisesText);
+    std::string out, line;
+    size_t content_index = 0;
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        const bool note = start == std::string::npos || line[start] == '#';
+        if (!note && content_index++ == index) {
+            if (!remove) out += std::string(replacement) + "\n";
+            continue;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Item lines: 0 principal parts, 1 glossary, 2 codes, 3 active, 4 passive.
+size_t item_line(int item, int line) {
+    return 11 + static_cast<size_t>(item - 1) * 5 + line;
+}
+
+struct BrokenItem {
+    const char* what;
+    int item;
+    int line;
+    const char* replacement;
+    const char* expected;  // part of the message the checker must give for the item
+};
+
+const BrokenItem kBrokenItems[] = {
+    {"passive too long for an ordinary item (a sixth long item)", 2, 4,
+     "Neue Vorhänge werden heute Abend von mir im Wohnzimmer genäht.", "at most 60 (only items"},
+    {"listed long item too short", 8, 4, "Die Karten werden von ihr geschrieben.",
+     "this long item needs more than 60"},
+    {"sentence over 64 characters", 50, 4,
+     "Die Zeitung wird immer beim Frühstück am Sonntag von meinem Vater gelesen.",
+     "at most 64 with its mark"},
+    {"werden form of the wrong person", 2, 4, "Neue Vorhänge wird heute von mir genäht.",
+     "werden form \"wird\" does not match person 6"},
+    {"last passive word not the participle", 2, 4, "Neue Vorhänge werden heute von mir genähet.",
+     "must be the participle \"genäht\""},
+    {"wrong principal part", 3, 0, "lesen, liest, las, gelest", "principal parts"},
+    {"comma in a sentence", 2, 3, "Ich nähe heute, neue Vorhänge.", "contains a comma"},
+    {"capital umlaut", 2, 3, "Ich nähe heute Übergardinen.", "capital umlaut"},
+    {"code digit 4", 2, 2, "12043, 3320112, 1, 6", "only the digits 0 to 3"},
+    {"code shorter than the sentence", 2, 2, "1203, 3320112, 1, 6", "4 digits for 5 words"},
+    {"separable particle missing", 11, 3, "Machst du das Fenster im Bad?", "separable particle"},
+    {"finite verb last", 2, 3, "Ich nähe.", "finite verb is the last word"},
+    {"second verb word", 2, 2, "12023, 3320112, 1, 6", "only the finite verb may have it"},
+    {"infinitive out of order", 5, 0, "geben, gibt, gab, gegeben", "out of order"},
+    {"given item changed", 28, 3, "Wann öffnet man das Geschäft?", "differs from the given item"},
+    {"item 63 sentence changed", 63, 3, "Man ißt das Frühstück schon um 7 Uhr.",
+     "active sentence must be"},
+    {"finite verb of another person", 2, 2, "12033, 3320112, 3, 6",
+     "\"nähe\" is not the present for person 3 (\"näht\")"},
+    {"du form", 82, 3, "Du übt das Klavier jeden Tag.", "is not the present for person 2"},
+    {"pronoun subject of another person", 2, 3, "Er nähe heute neue Vorhänge.",
+     "subject \"Er\" does not agree with person 1"},
+    {"passive pronoun subject of another person", 5, 2, "11230, 3201112, 3, 3",
+     "subject \"Ich\" does not agree with person 3"},
+    {"agent in a man sentence", 15, 2, "00021332, 1110332, 3, 6",
+     "a \"man\" sentence has no agent"},
+    {"agent without von", 2, 2, "12033, 3321102, 1, 6", "must start with \"von\" or \"vom\""},
+    {"participle without category 2", 2, 2, "12033, 3320110, 1, 6", "must have category 2"},
+    {"agent pronoun that does not match the subject", 2, 4,
+     "Neue Vorhänge werden heute von uns genäht.", "should be \"von mir\""},
+    {"glossary without the verb", 2, 1,
+     "4, die Nadel, needle, heute, today, neu, new, der Vorhang, curtain", "lacks the verb"},
+    {"glossary noun without article", 2, 1,
+     "4, nähen, to sew, heute, today, neu, new, Vorhang, curtain", "needs its article"},
+    {"glossary count and pairs disagree", 2, 1,
+     "5, nähen, to sew, heute, today, neu, new, der Vorhang, curtain", "9 fields; expected 11"},
+    {"different end marks", 2, 3, "Ich nähe heute neue Vorhänge?", "different marks"},
+    {"small first letter", 2, 3, "ich nähe heute neue Vorhänge.", "must start with a capital"},
+    {"double blank", 2, 3, "Ich nähe  heute neue Vorhänge.", "single blanks"},
+    {"too many active words", 2, 3, "Ich nähe heute mit Oma und Opa ganz schnell neue Vorhänge.",
+     "11 words; at most 10"},
+    {"active row too wide in the Future Perfect", 2, 3,
+     "Ich nähe heute Abend für meine kleine Tochter neue Vorhänge.",
+     "active in the Future Perfect does not fit its row"},
+};
+
+TEST(ContentRules, EachKindOfBrokenItemIsReported) {
+    for (const BrokenItem& b : kBrokenItems) {
+        SCOPED_TRACE(b.what);
+        const auto violations =
+            check_content(with_content_line(item_line(b.item, b.line), b.replacement));
+        const std::string prefix = "item " + std::to_string(b.item) + " ";
+        const bool found =
+            std::any_of(violations.begin(), violations.end(), [&](const std::string& v) {
+                return v.starts_with(prefix) && v.find(b.expected) != std::string::npos;
+            });
+        EXPECT_TRUE(found) << "wanted \"" << b.expected << "\" for item " << b.item << ", got:\n"
+                           << listed(violations);
+    }
+}
+
+TEST(ContentRules, ShortTablesAndTheShapeOfTheTextAreChecked) {
+    const auto typo =
+        check_content(with_content_line(10, "muß, mußt, muß, müssen, müsst, müssen, müssen"));
+    ASSERT_EQ(typo.size(), 1u) << listed(typo);
+    EXPECT_NE(typo[0].find("(müssen)"), std::string::npos) << typo[0];
+
+    const auto cut = check_content(with_content_line(item_line(96, 4), "", true));
+    ASSERT_FALSE(cut.empty());
+    EXPECT_NE(cut[0].find("490 content lines; expected 491"), std::string::npos) << cut[0];
+}
+
+}  // namespace
