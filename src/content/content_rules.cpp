@@ -23,10 +23,10 @@ constexpr int kCentreColumn = 42;
 constexpr int kFirstColumn = 5;
 constexpr int kLastColumn = 76;
 
-constexpr std::array<std::string_view, 12> kShortTableNames = {
+constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "praise words", "tense names",    "werden present", "werden imperfect",
     "sein present", "sein imperfect", "haben present",  "haben imperfect",
-    "sollen",       "können",         "müssen",         ""};
+    "sollen",       "können",         "müssen"};
 constexpr std::array<std::string_view, 8> kTenseNames = {
     "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
     "Modal"};
