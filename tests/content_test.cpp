@@ -40,7 +40,7 @@ TEST(LoadContent, ItemFieldsLandInTheirTablesAsCp437) {
     EXPECT_EQ(c.principal_parts[96][2], "holt ab");
     EXPECT_EQ(c.principal_parts[32][3], cp437("schloß"));
     EXPECT_EQ(c.principal_parts[28][4].size(), 8u);  // "geöffnet": one byte per character
-    EXPECT_EQ(c.active_code[63], "120330000");
+    EXPECT_EQ(c.active_code[63], "123300000");
     EXPECT_EQ(c.rodizav_code[96], "23002");
     EXPECT_EQ(c.active_person[32], 7);
     EXPECT_EQ(c.rodizav_person[96], 1);

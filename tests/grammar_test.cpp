@@ -218,6 +218,9 @@ TEST(SplitSentences, WordsCategoriesAndEndMarks) {
     EXPECT_EQ(q63.words.active_word_count, 8);
     EXPECT_EQ(q63.words.active_words[7], "6");
     EXPECT_EQ(q63.words.active_words[8], "Uhr");
+    EXPECT_EQ(categories(q63.words.active_categories, 8),
+              (std::vector<int>{1, 2, 3, 3, 0, 0, 0, 0}))
+        << "the article belongs to its object, the adverb to no category";
 }
 
 TEST(SplitSentences, DetachingOnceLeavesTheLastWordWhole) {

@@ -163,8 +163,8 @@ void check_given(const ItemContext& ctx) {
         const std::string_view sentence = "Man ißt das Frühstück schon um 6 Uhr.";
         if (ctx.lines[3]->fields.front() != sentence)
             ctx.fail("active sentence must be \"" + std::string(sentence) + "\"");
-        if (ctx.lines[2]->fields.front() != "120330000")
-            ctx.fail("active code must be \"120330000\"");
+        if (ctx.lines[2]->fields.front() != "123300000")
+            ctx.fail("active code must be \"123300000\"");
     }
 }
 
