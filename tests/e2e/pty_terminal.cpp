@@ -1,0 +1,458 @@
+#include "pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+void append_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int colour_index(const VTermColor& colour, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+    return -2;  // a direct RGB colour: the program never sends one
+}
+
+int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_ALTSCREEN || prop == VTERM_PROP_CURSORVISIBLE)
+        static_cast<Terminal*>(user)->on_property(prop, value->boolean != 0);
+    return 1;
+}
+
+int on_bell(void* user) {
+    static_cast<Terminal*>(user)->on_bell();
+    return 1;
+}
+
+void on_output(const char* bytes, size_t length, void* user) {
+    static_cast<Terminal*>(user)->on_reply(bytes, length);
+}
+
+const VTermScreenCallbacks kCallbacks = {
+    nullptr, nullptr, nullptr, on_settermprop, on_bell, nullptr, nullptr, nullptr,
+};
+
+void write_all(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n <= 0 && errno != EINTR) return;
+        if (n > 0) {
+            bytes += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+}
+
+// The program's side: a foreground job with plain signal dispositions, the standard files
+// and environment of a terminal session, in the run folder.
+[[noreturn]] void exec_program(const std::string& program, const std::filesystem::path& dir,
+                               const Options& options) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());  // allowed: SIGTTOU is still ignored here
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig :
+         {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGQUIT, SIGTTOU, SIGTTIN})
+        signal(sig, SIG_DFL);
+    if (!options.stdin_tty || !options.stdout_tty) {
+        int null_fd = open("/dev/null", O_RDWR);
+        if (!options.stdin_tty) dup2(null_fd, STDIN_FILENO);
+        if (!options.stdout_tty) dup2(null_fd, STDOUT_FILENO);
+        close(null_fd);
+    }
+    setenv("TERM", options.term.c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const char* name : {"COLUMNS", "LINES", "ESCDELAY", "TERMINFO", "TMUX"}) unsetenv(name);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// The session's side plays a login shell: it takes the pseudo-terminal as controlling
+// terminal, runs the program as a foreground job of its own process group (so Ctrl+Z
+// stops it as under a shell), reports the program's pid and later its wait status
+// through `report`, and ignores the hang-up, which the program has to notice by itself.
+[[noreturn]] void run_session(int slave, int report, const std::string& program,
+                              const std::filesystem::path& dir, const Options& options) {
+    if (login_tty(slave) != 0) _exit(126);
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGTTOU, SIG_IGN);
+    pid_t job = fork();
+    if (job == 0) {
+        close(report);
+        exec_program(program, dir, options);
+    }
+    if (job < 0) _exit(126);
+    setpgid(job, job);  // both sides set it: whichever runs first
+    write_all(report, &job, sizeof job);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    write_all(report, &status, sizeof status);
+    _exit(0);
+}
+
+}  // namespace
+
+const char* program_path() {
+    return SATZ_PROGRAM;
+}
+const char* key_probe_path() {
+    return SATZ_KEY_PROBE;
+}
+
+RunFolder::RunFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "satz-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp");
+    path_ = pattern;
+    for (const char* name : {"passdef", "passmanu.doc"}) {
+        std::filesystem::path source = std::filesystem::path(SATZ_DATA_DIR) / name;
+        if (std::filesystem::exists(source)) std::filesystem::copy_file(source, path_ / name);
+    }
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+Terminal::Terminal(const std::string& program, const std::filesystem::path& dir, Options options)
+    : rows_(options.rows), cols_(options.cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(cols_);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
+    tcgetattr(slave_, &initial_modes_);
+
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, on_output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_set_callbacks(screen_, &kCallbacks, this);
+    vterm_screen_reset(screen_, 1);
+
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) fail("pipe");
+    session_pid_ = fork();
+    if (session_pid_ < 0) fail("fork");
+    if (session_pid_ == 0) {
+        close(master_);
+        close(report[0]);
+        run_session(slave_, report[1], program, dir, options);
+    }
+    close(report[1]);
+    report_ = report[0];
+    if (read(report_, &pid_, sizeof pid_) != static_cast<ssize_t>(sizeof pid_)) {
+        waitpid(session_pid_, nullptr, 0);
+        throw std::runtime_error("the program did not start");
+    }
+    fcntl(report_, F_SETFL, fcntl(report_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+Terminal::~Terminal() {
+    if (!exit_) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+    for (int fd : {master_, slave_, report_})
+        if (fd >= 0) close(fd);
+    vterm_free(vt_);
+}
+
+void Terminal::send(std::string_view bytes) {
+    read_goal_ = std::max(read_goal_, bytes_read()) + static_cast<long>(bytes.size());
+    while (!bytes.empty()) {
+        ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EAGAIN) {
+            pump(Millis(10));  // the program reads slower than we write: let it catch up
+            continue;
+        }
+        if (n < 0) fail("write to the terminal");
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void Terminal::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void Terminal::kill(int sig) {
+    ::kill(pid_, sig);
+}
+
+void Terminal::hang_up() {
+    close(master_);
+    master_ = -1;
+    close(slave_);
+    slave_ = -1;
+}
+
+void Terminal::on_property(int prop, bool value) {
+    if (prop == VTERM_PROP_ALTSCREEN) alt_screen_ = value;
+    if (prop == VTERM_PROP_CURSORVISIBLE) cursor_visible_ = value;
+}
+
+void Terminal::on_reply(const char* bytes, size_t length) {
+    if (master_ >= 0) {
+        ssize_t ignored = write(master_, bytes, length);
+        (void)ignored;
+    }
+}
+
+void Terminal::read_available() {
+    char buffer[4096];
+    while (master_ >= 0) {
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output_.append(buffer, static_cast<size_t>(n));
+        vterm_input_write(vt_, buffer, static_cast<size_t>(n));
+    }
+}
+
+// Takes the program's wait status from the session once it has sent it.
+bool Terminal::reap(bool block) {
+    if (exit_) return true;
+    if (block) {
+        pollfd fd{report_, POLLIN, 0};
+        poll(&fd, 1, -1);
+    }
+    int status = 0;
+    if (read(report_, &status, sizeof status) != static_cast<ssize_t>(sizeof status)) return false;
+    waitpid(session_pid_, nullptr, 0);
+    ExitStatus result;
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    exit_ = result;
+    return true;
+}
+
+// Waits up to `timeout` for output or the end of the program and feeds what came in.
+void Terminal::pump(Millis timeout) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {exit_ ? -1 : report_, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(timeout.count())) > 0 && (fds[0].revents & POLLIN))
+        read_available();
+}
+
+bool Terminal::wait_until(const std::function<bool()>& done, Millis limit) {
+    auto deadline = Clock::now() + limit;
+    for (;;) {
+        read_available();
+        if (done()) return true;
+        auto left = std::chrono::ceil<Millis>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        // Output wakes us at once; the short cap lets a condition on the process or the
+        // terminal modes be seen without output.
+        pump(std::min(left, Millis(10)));
+        if (reap(false)) {
+            read_available();
+            return done();
+        }
+    }
+}
+
+bool Terminal::wait_for_text(int row, int col, std::string_view expected, Millis limit) {
+    return wait_until(
+        [&] {
+            // Count the characters of the expected text to know how many cells to read.
+            int chars = 0;
+            for (unsigned char c : expected)
+                if ((c & 0xC0) != 0x80) ++chars;
+            return text(row, col, chars) == expected;
+        },
+        limit);
+}
+
+bool Terminal::wait_quiet(Millis quiet, Millis limit) {
+    auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        size_t before = output_.size();
+        auto quiet_end = Clock::now() + quiet;
+        while (output_.size() == before && Clock::now() < quiet_end && !reap(false))
+            pump(std::chrono::ceil<Millis>(quiet_end - Clock::now()));
+        read_available();
+        if (output_.size() == before) return true;
+        if (exit_) return false;
+    }
+    return false;
+}
+
+long Terminal::bytes_read() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
+// Bytes written to the terminal reach the program's input queue a moment later, so an
+// empty queue alone proves nothing: the program's own count of bytes read does.
+bool Terminal::wait_input_read(Millis limit) {
+    return wait_until([&] { return bytes_read() >= read_goal_; }, limit);
+}
+
+std::optional<ExitStatus> Terminal::wait_exit(Millis limit) {
+    auto deadline = Clock::now() + limit;
+    while (!reap(false)) {
+        auto left = std::chrono::ceil<Millis>(deadline - Clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pump(left);
+    }
+    read_available();
+    return exit_;
+}
+
+ScreenCell Terminal::cell(int row, int col) const {
+    VTermScreenCell raw{};
+    VTermPos pos{row - 1, col - 1};
+    ScreenCell out;
+    if (!vterm_screen_get_cell(screen_, pos, &raw)) return out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i)
+        append_utf8(out.text, raw.chars[i]);
+    if (out.text.empty()) out.text = " ";
+    out.fg = colour_index(raw.fg, true);
+    out.bg = colour_index(raw.bg, false);
+    out.bold = raw.attrs.bold;
+    out.blink = raw.attrs.blink;
+    out.reverse = raw.attrs.reverse;
+    return out;
+}
+
+std::string Terminal::text(int row, int col, int length) const {
+    std::string out;
+    for (int c = col; c < col + length && c <= cols_; ++c) out += cell(row, c).text;
+    return out;
+}
+
+std::string Terminal::row_text(int row) const {
+    return text(row, 1, cols_);
+}
+
+std::string Terminal::screen_text() const {
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) out += row_text(row) + "\n";
+    return out;
+}
+
+std::vector<ScreenCell> Terminal::snapshot() const {
+    std::vector<ScreenCell> cells;
+    for (int row = 1; row <= rows_; ++row)
+        for (int col = 1; col <= cols_; ++col) cells.push_back(cell(row, col));
+    return cells;
+}
+
+termios Terminal::modes() const {
+    termios now{};
+    if (slave_ >= 0) tcgetattr(slave_, &now);
+    return now;
+}
+
+namespace {
+
+std::string colour_code(int index, int dark_base, int bright_base, int default_code) {
+    if (index < 0) return std::to_string(default_code);
+    if (index < 8) return std::to_string(dark_base + index);
+    if (index < 16) return std::to_string(bright_base + index - 8);
+    return std::to_string(dark_base + 8) + ";5;" + std::to_string(index);
+}
+
+std::string sgr_of(const ScreenCell& cell) {
+    std::string sgr =
+        "\x1b[" + colour_code(cell.fg, 30, 90, 39) + ";" + colour_code(cell.bg, 40, 100, 49);
+    if (cell.bold) sgr += ";1";
+    if (cell.blink) sgr += ";5";
+    if (cell.reverse) sgr += ";7";
+    return sgr + "m";
+}
+
+}  // namespace
+
+size_t minimal_update_bytes(const std::vector<ScreenCell>& before,
+                            const std::vector<ScreenCell>& after, int cols) {
+    size_t bytes = 0;
+    const ScreenCell* pen = nullptr;  // colours the terminal writes with
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        bool run_goes_on =
+            i > 0 && i % static_cast<size_t>(cols) != 0 && after[i - 1] != before[i - 1];
+        if (!run_goes_on) {
+            int row = static_cast<int>(i) / cols + 1;
+            int col = static_cast<int>(i) % cols + 1;
+            bytes += ("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H").size();
+        }
+        std::string sgr = sgr_of(after[i]);
+        if (pen == nullptr || sgr_of(*pen) != sgr) bytes += sgr.size();
+        pen = &after[i];
+        bytes += after[i].text.size();
+    }
+    return bytes;
+}
+
+std::string hex(std::string_view bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+}  // namespace e2e
