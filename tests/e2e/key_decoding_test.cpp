@@ -116,7 +116,10 @@ class KeyDecodingTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeyDecodingTest, TerminalBytesBecomeKeys) {
     KeyProbe probe(GetParam());
-    for (const auto& c : common_cases()) probe.check(c);
+    for (const auto& c : common_cases()) {
+        probe.check(c);
+        if (HasFatalFailure()) return;  // the count is off: later cases would only echo it
+    }
     probe.check({"final key", "#", {kHash}});
 }
 

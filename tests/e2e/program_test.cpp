@@ -190,6 +190,8 @@ TEST_F(ProgramTest, HangUpEndsTheProgramInsteadOfLooping) {
 TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     start();
     wait_for_title();
+    // Curses ignores SIGTSTP while it updates the screen: stop it where a person would.
+    ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
     ASSERT_TRUE(term->wait_until([&] {
         return !term->alt_screen() && term->cursor_visible() && (term->modes().c_lflag & ECHO);

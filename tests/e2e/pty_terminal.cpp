@@ -341,6 +341,25 @@ long Terminal::bytes_read() const {
     return 0;
 }
 
+bool Terminal::wait_idle(Millis limit) {
+    std::string proc = "/proc/" + std::to_string(pid_);
+    return wait_until(
+        [&] {
+            std::ifstream stat_file(proc + "/stat");
+            std::string stat((std::istreambuf_iterator<char>(stat_file)),
+                             std::istreambuf_iterator<char>());
+            size_t close = stat.rfind(')');
+            if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
+                return false;
+            // Where in the kernel it sleeps, if the kernel tells.
+            std::ifstream wchan_file(proc + "/wchan");
+            std::string wchan;
+            wchan_file >> wchan;
+            return wchan.empty() || wchan == "0" || wchan.find("poll") != std::string::npos;
+        },
+        limit);
+}
+
 // Bytes written to the terminal reach the program's input queue a moment later, so an
 // empty queue alone proves nothing: the program's own count of bytes read does.
 bool Terminal::wait_input_read(Millis limit) {
