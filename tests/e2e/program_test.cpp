@@ -239,6 +239,28 @@ TEST_F(ProgramTest, SmallTerminalShowsARequestUntilItIsLargeEnough) {
     wait_for_question();
 }
 
+TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
+    Options small;
+    small.rows = 20;
+    small.cols = 60;
+    start(small);
+    ASSERT_TRUE(screen_shows("to at least 80 x 25.")) << term->screen_text();
+    term->resize(25, 80);
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    term->kill(SIGTERM);
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 128 + SIGTERM);
+    expect_terminal_restored();
+    // What the shell prints next scrolls the whole screen: the terminal's scrolling
+    // region is not left at the size the program started with.
+    term->shell_output("\x1b[25;1Hfirst\r\nsecond");
+    EXPECT_EQ(term->text(24, 1, 5), "first") << term->screen_text();
+    EXPECT_EQ(term->text(25, 1, 6), "second") << term->screen_text();
+}
+
 TEST_F(ProgramTest, MissingSettingsFileIsReportedAfterTheTerminalIsRestored) {
     std::filesystem::remove(folder.path() / "passdef");
     start();

@@ -235,6 +235,10 @@ void Terminal::kill(int sig) {
     ::kill(pid_, sig);
 }
 
+void Terminal::shell_output(std::string_view bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+}
+
 void Terminal::hang_up() {
     close(master_);
     master_ = -1;

@@ -88,6 +88,8 @@ class Terminal {
     bool wait_input_read(Millis limit = Millis(3000));
     // Bytes the program has read so far (from any file), from /proc.
     long bytes_read() const;
+    // Feeds bytes to the emulator as if another program (the shell) wrote them.
+    void shell_output(std::string_view bytes);
     // Reads the program's output until `done` holds or `limit` passes; true if it held.
     bool wait_until(const std::function<bool()>& done, Millis limit = Millis(3000));
     // Waits until `text` (UTF-8) stands at the 1-based row and column.
