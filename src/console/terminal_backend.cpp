@@ -440,7 +440,15 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     install_signal_handlers();
     State& s = *state_;
     s.screen = newterm(nullptr, stdout, stdin);
-    if (s.screen == nullptr) throw std::runtime_error("cannot use this terminal (check TERM)");
+    const char* unusable = "cannot use this terminal (check TERM)";
+    if (s.screen == nullptr) throw std::runtime_error(unusable);
+    // Without cursor addressing (TERM=dumb, a printing terminal) every page would scribble.
+    char* cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(s.screen);
+        throw std::runtime_error(unusable);
+    }
     set_escdelay(kEscDelayMs);
     cbreak();  // Ctrl+C and Ctrl+Z stay signals
     noecho();

@@ -280,6 +280,8 @@ TEST_F(ProgramTest, MissingSettingsFileIsReportedAfterTheTerminalIsRestored) {
 struct NoTerminalCase {
     const char* name;
     bool stdin_tty, stdout_tty;
+    const char* term;
+    const char* message;
 };
 
 class NoTerminalTest : public ProgramTest, public ::testing::WithParamInterface<NoTerminalCase> {};
@@ -288,18 +290,24 @@ TEST_P(NoTerminalTest, EndsWithAMessageAndLeavesTheTerminalAlone) {
     Options options;
     options.stdin_tty = GetParam().stdin_tty;
     options.stdout_tty = GetParam().stdout_tty;
+    options.term = GetParam().term;
     start(options);
     auto status = term->wait_exit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_NE(status->code, 0);
-    EXPECT_TRUE(contains(term->output(), "needs a terminal")) << term->output();
+    EXPECT_TRUE(contains(term->output(), GetParam().message)) << term->output();
     EXPECT_FALSE(contains(term->output(), "\x1b")) << hex(term->output());
+    EXPECT_EQ(term->modes().c_lflag, term->initial_modes().c_lflag);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, NoTerminalTest,
-                         ::testing::Values(NoTerminalCase{"StdinNotATerminal", false, true},
-                                           NoTerminalCase{"StdoutNotATerminal", true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, NoTerminalTest,
+    ::testing::Values(
+        NoTerminalCase{"StdinNotATerminal", false, true, "xterm-256color", "needs a terminal"},
+        NoTerminalCase{"StdoutNotATerminal", true, false, "xterm-256color", "needs a terminal"},
+        NoTerminalCase{"UnknownTerminalType", true, true, "no-such-terminal", "check TERM"},
+        NoTerminalCase{"NoCursorAddressing", true, true, "dumb", "check TERM"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
