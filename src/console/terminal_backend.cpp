@@ -152,6 +152,9 @@ short wait_for_input(int ms) {
     return fds[0].revents;
 }
 
+// Defined at the end of the file, where the terminfo header comes in.
+bool terminal_is_usable();
+
 using SteadyClock = std::chrono::steady_clock;
 
 // The back-end alive in this process, so std::terminate can give the terminal back.
@@ -439,16 +442,9 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
     install_signal_handlers();
     State& s = *state_;
+    if (!terminal_is_usable()) throw std::runtime_error("cannot use this terminal (check TERM)");
     s.screen = newterm(nullptr, stdout, stdin);
-    const char* unusable = "cannot use this terminal (check TERM)";
-    if (s.screen == nullptr) throw std::runtime_error(unusable);
-    // Without cursor addressing (TERM=dumb, a printing terminal) every page would scribble.
-    char* cursor_address = tigetstr("cup");
-    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
-        endwin();
-        delscreen(s.screen);
-        throw std::runtime_error(unusable);
-    }
+    if (s.screen == nullptr) throw std::runtime_error("cannot use this terminal (check TERM)");
     set_escdelay(kEscDelayMs);
     cbreak();  // Ctrl+C and Ctrl+Z stay signals
     noecho();
@@ -565,3 +561,22 @@ void TerminalBackend::sleep(double seconds) {
     while (nanosleep(&left, &left) == -1 && errno == EINTR)
         if (!s.ended) s.check_signals();
 }
+
+// The terminfo header defines a macro for every capability name (lines, bell, ...), so it
+// comes last and only this function sees it.
+#include <term.h>
+
+namespace {
+
+// Reads the terminal's description before curses starts: a failing newterm() leaks, and
+// a terminal without cursor addressing (TERM=dumb, a printing terminal) would scribble.
+bool terminal_is_usable() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+    char* cup = tigetstr("cup");
+    bool usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return usable;
+}
+
+}  // namespace
