@@ -125,7 +125,7 @@ TEST_P(KeyDecodingTest, TerminalBytesBecomeKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecodingTest,
                          ::testing::Values("xterm-256color", "xterm", "screen", "tmux-256color",
-                                           "linux"),
+                                           "linux", "vt100"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -198,6 +198,25 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourTest,
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// A terminal without colours shows bright foregrounds bold and backgrounds reversed.
+TEST(NoColourTest, BrightIsBoldAndBackgroundIsReverse) {
+    Options options;
+    options.term = "vt100";
+    RunFolder folder;
+    Terminal terminal(key_probe_path(), folder.path(), options);
+    ASSERT_TRUE(terminal.wait_for_text(25, 1, std::string(25, '#'))) << terminal.screen_text();
+    auto expect_cell = [&](int col, int fg, int bg, bool blink) {
+        SCOPED_TRACE("column " + std::to_string(col));
+        ScreenCell cell = terminal.cell(25, col);
+        EXPECT_EQ(cell.bold, fg >= 8);
+        EXPECT_EQ(cell.reverse, bg != 0);
+        EXPECT_EQ(cell.blink, blink);
+    };
+    for (int fg = 0; fg < 16; ++fg) expect_cell(1 + fg, fg, 7 - (fg & 7), false);
+    for (int bg = 0; bg < 8; ++bg) expect_cell(17 + bg, 15, bg, false);
+    expect_cell(25, 14, 1, true);
+}
 
 // A typed key that changes one cell sends little more than the escape sequences that
 // cell needs; a key that changes nothing sends nothing.
