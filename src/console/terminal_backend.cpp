@@ -117,10 +117,13 @@ enum class ColourMode { sixteen, eight, none };
 
 const char* const kTooSmall[] = {"Please enlarge the terminal", "to at least 80 x 25."};
 
+// Curses needs the character set of the user's locale for UTF-8 and wide characters. Only
+// LC_CTYPE: the other categories stay "C", so numbers in passdef read the same everywhere
+// (a German LC_NUMERIC would make strtod stop at the point of "0.5").
 // When LC_CTYPE is the plain C locale (usually: nothing was set), umlauts and box lines
 // could not be drawn at all; a UTF-8 terminal is far more likely than an ASCII one.
 void choose_locale() {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
@@ -476,6 +479,7 @@ void TerminalBackend::end() {
     }
     curs_set(1);
     endwin();
+    signal(SIGTSTP, SIG_DFL);  // curses' stop handler must not outlive its screen
     delscreen(state_->screen);
     state_->screen = nullptr;
     std::fflush(stdout);

@@ -110,6 +110,16 @@ TEST_F(ProgramTest, FirstScreenIsTheTitleOverTheDrillPage) {
         << "bytes sent while waiting: " << hex(term->output().substr(first_screen));
 }
 
+// With no locale set (plain C), the terminal still gets box lines, not question marks.
+TEST_F(ProgramTest, PlainCLocaleStillDrawsBoxLines) {
+    Options options;
+    options.locale = "C";
+    start(options);
+    wait_for_title();
+    EXPECT_TRUE(term->wait_for_text(7, 3, "╔════")) << term->screen_text();
+    EXPECT_TRUE(term->wait_for_text(2, 14, "▒▒▒▒")) << term->screen_text();
+}
+
 TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
     start();
     wait_for_title();

@@ -103,7 +103,7 @@ void write_all(int fd, const void* data, size_t size) {
         close(null_fd);
     }
     setenv("TERM", options.term.c_str(), 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LC_ALL", options.locale.c_str(), 1);
     for (const char* name : {"COLUMNS", "LINES", "ESCDELAY", "TERMINFO", "TMUX"}) unsetenv(name);
     if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};

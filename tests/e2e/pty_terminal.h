@@ -42,8 +42,9 @@ struct Options {
     int rows = 25;
     int cols = 80;
     std::string term = "xterm-256color";
-    bool stdin_tty = true;   // false: standard input is /dev/null
-    bool stdout_tty = true;  // false: standard output is /dev/null
+    std::string locale = "C.UTF-8";  // LC_ALL of the program
+    bool stdin_tty = true;           // false: standard input is /dev/null
+    bool stdout_tty = true;          // false: standard output is /dev/null
     std::vector<std::string> args;
 };
 
