@@ -42,11 +42,11 @@ struct ScoreState {
 };
 
 struct Program {
-    explicit Program(Console& console, std::filesystem::path folder = ".")
+    explicit Program(Console& console, std::filesystem::path folder = {})
         : con(console), dir(std::move(folder)) {}
 
     Console& con;
-    std::filesystem::path dir;  // folder of passdef and passmanu.doc
+    std::filesystem::path dir;  // folder of passdef and passmanu.doc; empty: the current one
     ContentTables content;
     WordLists words;
     Settings settings;

@@ -283,8 +283,7 @@ TEST_F(ProgramTest, MissingSettingsFileIsReportedAfterTheTerminalIsRestored) {
     size_t restored = out.rfind(kLeaveAltScreen);
     ASSERT_NE(restored, std::string::npos) << hex(out);
     std::string after = out.substr(restored);
-    EXPECT_TRUE(contains(after, "File not found")) << after;
-    EXPECT_TRUE(contains(after, "passdef")) << after;
+    EXPECT_TRUE(contains(after, "File not found: passdef")) << after;
 }
 
 struct NoTerminalCase {
