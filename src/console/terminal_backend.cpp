@@ -177,7 +177,7 @@ struct TerminalBackend::State {
     bool ended = false;
     ColourMode colours = ColourMode::none;
     std::deque<std::string> queue;  // decoded keys not yet taken
-    unsigned long keys_added = 0;   // keys ever queued; a wait ends when this grows
+    unsigned long keys_added = 0;   // key presses, queued or ignored; a wait ends when this grows
     // Keys queued after the last screen went out answer that screen, so the next wait
     // counts them as new (the program cannot be told apart from a slow typist otherwise).
     unsigned long keys_at_show = 0;
@@ -201,6 +201,7 @@ struct TerminalBackend::State {
     void check_signals();
     void push(std::string key);
     void push_char(char32_t code_point);
+    void note_ignored_press();
     void decode(int rc, wint_t ch);
     void decode_function_key(wint_t code);
     void decode_char(wint_t ch);
@@ -346,7 +347,16 @@ void TerminalBackend::State::push(std::string key) {
 
 void TerminalBackend::State::push_char(char32_t code_point) {
     int byte = unicode_to_cp437(code_point);
-    if (byte > 0) push(std::string(1, static_cast<char>(byte)));
+    if (byte > 0)
+        push(std::string(1, static_cast<char>(byte)));
+    else
+        note_ignored_press();
+}
+
+// A key the program has no form for is not queued, but it is a key press all the same:
+// it ends a wait for any key (the title's "Press any key", the pauses after an answer).
+void TerminalBackend::State::note_ignored_press() {
+    ++keys_added;
 }
 
 // Reads one input event without waiting. False when nothing is there.
@@ -372,6 +382,7 @@ void TerminalBackend::State::decode_function_key(wint_t code) {
     for (const auto& entry : kKeyScans)
         if (entry.code == key) return push(extended_key(entry.scan));
     // Any other function key has no form in the program and is ignored.
+    note_ignored_press();
 }
 
 void TerminalBackend::State::decode_char(wint_t ch) {
@@ -390,14 +401,15 @@ void TerminalBackend::State::decode_char(wint_t ch) {
     }
     if (ch == '\r' || ch == '\n') return push(std::string(1, kEnter));
     if (ch == 127 || ch == 8) return push("\b");
-    if (ch == 0) return;  // NUL would read as an extended key
+    if (ch == 0) return note_ignored_press();  // NUL would read as an extended key
     if (ch < 32) return push(std::string(1, static_cast<char>(ch)));  // Tab, Ctrl keys
     push_char(static_cast<char32_t>(ch));
 }
 
 // Esc followed at once by a letter is Alt with that letter; Esc [ or Esc O with more
-// bytes behind is a sequence nobody bound, swallowed whole; anything else after Esc is
-// the Esc key and then a key of its own.
+// bytes behind is a sequence nobody bound, swallowed whole; Esc with a digit, blank or
+// sign is Alt with it, a key with no meaning; anything else after Esc is the Esc key and
+// then a key of its own.
 void TerminalBackend::State::decode_escape() {
     wint_t next;
     int rc;
@@ -422,6 +434,11 @@ void TerminalBackend::State::decode_escape() {
     if (rc == OK && next < 128 && std::isalpha(static_cast<int>(next))) {
         if (too_small) return;
         return push(extended_key(kAltScans[std::toupper(static_cast<int>(next)) - 'A']));
+    }
+    // Alt with a digit, a blank or a sign: a key with no meaning here, never an Esc.
+    if (rc == OK && next >= 0x20 && next < 0x7F) {
+        if (!too_small) note_ignored_press();
+        return;
     }
     if (!too_small) push(std::string(1, kEsc));
     decode(rc, next);

@@ -91,10 +91,10 @@ std::vector<KeyCase> common_cases() {
         {"Alt+Q", "\x1bq", {ext(16)}},
         {"Alt+M", "\x1bM", {ext(50)}},
         {"lone Esc", "\x1b", {chr(27)}},
-        {"Esc then a digit",
+        {"Alt with a digit or sign is no key here, not Esc",
          "\x1b"
-         "1",
-         {chr(27), chr('1')}},
+         "1\x1b-\x1b #",
+         {kHash}},
         {"unknown sequence", "\x1b[99;5~#", {kHash}},
         {"arrows, normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C", {ext(72), ext(80), ext(75), ext(77)}},
         {"arrows, application mode",

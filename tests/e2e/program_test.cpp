@@ -120,6 +120,18 @@ TEST_F(ProgramTest, PlainCLocaleStillDrawsBoxLines) {
     EXPECT_TRUE(term->wait_for_text(2, 14, "▒▒▒▒")) << term->screen_text();
 }
 
+// Keys the program has no use for still count as "any key" on the title screen.
+TEST_F(ProgramTest, KeyWithoutAMeaningStillClosesTheTitle) {
+    for (const char* key : {"\x1b[2~", "\x1b[24~", "\xe2\x82\xac"}) {  // Insert, F12, euro sign
+        start();
+        wait_for_title();
+        term->send(key);
+        EXPECT_TRUE(term->wait_until([&] { return !contains(term->screen_text(), kPressAnyKey); }))
+            << "key " << key << ": " << term->screen_text();
+        term.reset();  // ends the program
+    }
+}
+
 TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
     start();
     wait_for_title();
