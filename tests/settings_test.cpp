@@ -48,6 +48,7 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
         {"lf only", "1100000\n11111010\n4\n", "1100000", "11111010", 4},
         {"no final line end", "1100000\n11111010\n 8 ", "1100000", "11111010", 8},
         {"leading blanks", "  0010000\n 00000001\n  16\n", "0010000", "00000001", 16},
+        {"trailing blanks kept", "1100000 \r\n11111010  \r\n 1 \r\n", "1100000 ", "11111010  ", 1},
         {"longer lines kept", "110000011\r\n1111101011\r\n1\r\n", "110000011", "1111101011", 1},
         {"comma ends an item", "1100000,x\n11111010\n1\n", "1100000", "11111010", 1},
         {"lines after the third", "1100000\n11111010\n2\nignored\n", "1100000", "11111010", 2},
@@ -101,22 +102,36 @@ TEST(Settings, MissingOrShortFileIsAFatalErrorNamingTheFile) {
 }
 
 TEST(Settings, FailedSaveLeavesTheOldFileWhole) {
-    if (geteuid() == 0) {
-        // root writes through permissions; a folder that is a file makes the save fail
-        TempDir dir;
-        write_file(dir / "passdef", "old\r\n");
-        std::filesystem::path blocked = dir / "passdef.new";
-        std::filesystem::create_directory(blocked);  // the temporary file cannot be created
-        EXPECT_THROW(save_settings({"1111111", "11111111", 1}, dir / "passdef"), FatalError);
-        EXPECT_EQ(read_file(dir / "passdef"), "old\r\n");
-        return;
-    }
+    TempDir dir;
+    write_file(dir / "passdef", "old\r\n");
+    std::filesystem::create_directory(dir / "passdef.new");  // the new file cannot be made
+    EXPECT_THROW(save_settings({"1111111", "11111111", 1}, dir / "passdef"), FatalError);
+    EXPECT_EQ(read_file(dir / "passdef"), "old\r\n");
+}
+
+TEST(Settings, SaveKeepsALinkAndTheFilesMode) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    write_file(dir / "real" / "settings", "old\r\n");
+    std::filesystem::permissions(
+        dir / "real" / "settings",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(dir / "real" / "settings", dir / "passdef");
+    save_settings({"1111111", "11111111", 2}, dir / "passdef");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "passdef"));
+    EXPECT_EQ(read_file(dir / "real" / "settings"), "1111111\r\n11111111\r\n 2 \r\n");
+    EXPECT_EQ(std::filesystem::status(dir / "real" / "settings").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(Settings, FolderThatTakesNoNewFileStillGetsTheFileRewritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     TempDir dir;
     write_file(dir / "passdef", "old\r\n");
     std::filesystem::permissions(
         dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_THROW(save_settings({"1111111", "11111111", 1}, dir / "passdef"), FatalError);
-    EXPECT_EQ(read_file(dir / "passdef"), "old\r\n");
+    save_settings({"1111111", "11111111", 1}, dir / "passdef");
+    EXPECT_EQ(read_file(dir / "passdef"), "1111111\r\n11111111\r\n 1 \r\n");
 }
 
 TEST(Settings, SaveLeavesNoTemporaryFileBehind) {

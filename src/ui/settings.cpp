@@ -1,6 +1,7 @@
 #include "ui/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,14 +16,25 @@
 
 namespace {
 
-// A settings item: text from the first non-blank character up to a comma or the line end,
-// trailing blanks removed.
+// A settings item: text from the first non-blank character up to a comma or the line end.
 std::string item_of(const std::string& line) {
-    size_t start = line.find_first_not_of(" \t");
+    size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return "";
-    std::string item = line.substr(start, line.find(',', start) - start);
-    size_t end = item.find_last_not_of(" \t");
-    return end == std::string::npos ? "" : item.substr(0, end + 1);
+    return line.substr(start, line.find(',', start) - start);
+}
+
+// Writes all of `text` to `fd` and flushes it to the disk; 0 or the error number.
+int write_all(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
@@ -94,27 +106,37 @@ std::string settings_text(const Settings& settings) {
 }
 
 void save_settings(const Settings& settings, const std::filesystem::path& file) {
-    // Written beside the old file and renamed over it, so a failure never leaves a cut file.
-    std::filesystem::path temp = file;
-    temp += ".new";
     std::string text = settings_text(settings);
+    // A link is followed, so the file it names is the one brought up to date.
+    std::error_code ec;
+    std::filesystem::path target =
+        std::filesystem::is_symlink(file, ec) ? std::filesystem::weakly_canonical(file, ec) : file;
+    if (target.empty()) target = file;
+    struct stat old_file {};
+    mode_t mode = ::stat(target.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : 0644;
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail(write_error_name(errno), file);
-    size_t done = 0;
-    int error = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
+    // Written beside the old file and renamed over it, so a failure never leaves a cut file.
+    std::filesystem::path temp = target;
+    temp += ".new";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        int error = errno;
+        // A folder that takes no new file: the file itself is rewritten, as it still may be.
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            int in_place = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (in_place >= 0) {
+                int write_error = write_all(in_place, text);
+                if (::close(in_place) != 0 && write_error == 0) write_error = errno;
+                if (write_error == 0) return;
+                error = write_error;
+            }
         }
-        done += static_cast<size_t>(n);
+        fail(write_error_name(error), file);
     }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    int error = write_all(fd, text);
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         fail(write_error_name(error), file);
