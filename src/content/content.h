@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 constexpr int kItemCount = 96;
 constexpr int kSentenceField = 64;  // width of a stored, blank-padded sentence
@@ -29,6 +30,12 @@ struct ContentTables {
     std::array<std::string, kItemCount + 1> active_sentence;
     std::array<std::string, kItemCount + 1> rodizav_sentence;
 };
+
+// A stored sentence without the blanks that only fill its field.
+inline std::string_view sentence_text(std::string_view field) {
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    return field;
+}
 
 // Fills every table from the built-in exercise text, restoring any sentence whose
 // end mark was detached since the last load.

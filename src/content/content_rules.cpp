@@ -85,8 +85,7 @@ struct Sentence {
 
     Sentence(std::string name_, std::string_view stored, std::string code_)
         : name(std::move(name_)), code(std::move(code_)) {
-        while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
-        text = stored;
+        text = sentence_text(stored);
         if (!text.empty()) {
             mark = text.back();
             body = text.substr(0, text.size() - 1);

@@ -9,15 +9,10 @@ namespace {
 constexpr int kMaxWords = 20;       // word slots of a list
 constexpr int kMaxCategories = 96;  // category slots of a list
 
-std::string_view without_trailing_blanks(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // Moves the last character of a stored sentence into `mark` and writes the shortened
 // sentence back, blank-filled to the field width.
 void detach_one(std::string& sentence, std::string& mark) {
-    std::string_view text = without_trailing_blanks(sentence);
+    std::string_view text = sentence_text(sentence);
     if (text.empty()) {
         mark.clear();
         return;
@@ -35,7 +30,7 @@ void split_one(const std::string& sentence, const std::string& code,
         const char c = code[i - 1];
         categories[i] = (c >= '0' && c <= '9') ? c - '0' : 0;
     }
-    std::string_view text = without_trailing_blanks(sentence);
+    std::string_view text = sentence_text(sentence);
     count = 0;
     if (text.empty()) return;
     // Every blank ends a word; the text after the last blank is the last word.

@@ -29,11 +29,6 @@ constexpr LabelRow kLabelRows[] = {
     {18, 9, 1, {"     Agent       ", "        Verb     ", "     Subject     "}},
 };
 
-int trimmed_length(const std::string& field) {
-    size_t end = field.find_last_not_of(' ');
-    return end == std::string::npos ? 0 : static_cast<int>(end + 1);
-}
-
 bool tense_on(const Settings& settings, int tense) {
     return settings.tense_flags[tense - 1] == '1';
 }
@@ -148,7 +143,8 @@ void choose_tense_and_modal(Program& p) {
     for (;;) {
         q.modal_choice = static_cast<int>(std::floor(random_unit(p.con) * 3 + 1));
         detach_end_marks(p.content, p.words, q.current_item);
-        int length = trimmed_length(p.content.rodizav_sentence[q.current_item]);
+        int length =
+            static_cast<int>(sentence_text(p.content.rodizav_sentence[q.current_item]).size());
         bool replaced = false;
         for (;;) {
             q.current_tense = static_cast<int>(std::floor(random_unit(p.con) * 7)) + 1;
