@@ -53,10 +53,6 @@ std::string join(const Words& words) {
     return out;
 }
 
-bool ends_with(std::string_view word, std::string_view tail) {
-    return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
-}
-
 std::string lower_first(std::string word) {
     if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
         word[0] = static_cast<char>(word[0] - 'A' + 'a');
@@ -200,20 +196,20 @@ Words present_forms(const std::array<std::string, 5>& parts, int person) {
         if (base.starts_with(particle)) base.erase(0, particle.size());
     }
     if (base.size() < 3 || third.empty()) return {};
-    const bool el_er = ends_with(base, "eln") || ends_with(base, "ern");
+    const bool el_er = base.ends_with("eln") || base.ends_with("ern");
     switch (person) {
         case 1:
-            if (ends_with(base, "eln"))
+            if (base.ends_with("eln"))
                 return {base.substr(0, base.size() - 3) + "le",
                         base.substr(0, base.size() - 1) + "e"};
-            if (ends_with(base, "ern"))
+            if (base.ends_with("ern"))
                 return {base.substr(0, base.size() - 1) + "e",
                         base.substr(0, base.size() - 3) + "re"};
             return {base.substr(0, base.size() - 2) + "e"};
         case 2:
             for (std::string_view tail : {"st", "zt", "xt"})
-                if (ends_with(third, tail)) return {third};
-            if (ends_with(third, cp437("ßt"))) return {third};
+                if (third.ends_with(tail)) return {third};
+            if (third.ends_with(cp437("ßt"))) return {third};
             return {third.substr(0, third.size() - 1) + "st"};
         case 3:
             return {third};
@@ -227,7 +223,7 @@ Words present_forms(const std::array<std::string, 5>& parts, int person) {
                  std::string_view("aeioulrhmn").find(before) == std::string_view::npos &&
                  static_cast<unsigned char>(before) < 128);
             std::string form = stem + (needs_e ? "et" : "t");
-            if (ends_with(form, "sst")) form.replace(form.size() - 3, 2, cp437("ß"));
+            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, cp437("ß"));
             return {form};
         }
         case 4:

@@ -58,10 +58,6 @@ const std::array<std::string, 8>& modal_row(const ContentTables& content, int mo
     return content.modal_forms[modal_choice >= 1 && modal_choice <= 3 ? modal_choice : 1];
 }
 
-bool ends_with(std::string_view word, std::string_view tail) {
-    return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
-}
-
 const std::string& eszett() {
     static const std::string kEszett = cp437("ß");
     return kEszett;
@@ -83,17 +79,17 @@ std::string imperfect_for_person(std::string w, int person) {
         case 4:
         case 6:
         case 7:
-            if (ends_with(w, "e")) w.pop_back();
+            if (w.ends_with("e")) w.pop_back();
             // "schloß" + "en" is spelled "schlossen"; "aß" + "en" stays "aßen".
-            if (ends_with(w, eszett()) && short_vowel_before_final_eszett(w))
+            if (w.ends_with(eszett()) && short_vowel_before_final_eszett(w))
                 w.replace(w.size() - eszett().size(), eszett().size(), "ss");
             return w + "en";
         case 2:
-            if (ends_with(w, "s") || ends_with(w, eszett())) return w + "t";
-            if (ends_with(w, "d") || ends_with(w, "t")) return w + "est";
+            if (w.ends_with("s") || w.ends_with(eszett())) return w + "t";
+            if (w.ends_with("d") || w.ends_with("t")) return w + "est";
             return w + "st";
         case 5:
-            if (ends_with(w, "d") || ends_with(w, "t")) return w + "et";
+            if (w.ends_with("d") || w.ends_with("t")) return w + "et";
             return w + "t";
         default:
             return w;
