@@ -45,6 +45,6 @@ int main() {
     std::printf("resident now %ld kB, peak %ld kB\n", status_kb(terminal.pid(), "VmRSS"), peak);
     report("peak resident memory (VmHWM)", peak / 1024.0, "MB", 8);
     terminal.send("y");
-    terminal.wait_exit();
+    terminal.wait_exit(std::chrono::milliseconds(8000));  // the farewell takes about five seconds
     return 0;
 }

@@ -132,12 +132,41 @@ TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
     EXPECT_EQ(static_cast<int>(flag_columns.size()), 2 * (last - 3) + 2)
         << "one screen per step there and back, with the praise line before and after";
     EXPECT_EQ(run.p.scores.perfect_items, 1);
-    // The trip sleeps in proportion to the speed: 1/16 gives 0.0625 x 10 ms per step.
-    EXPECT_NEAR(run.backend.slept, 2 * (last - 3) * 0.0625 * 0.01, 1e-9);
+    // The trip waits in proportion to the speed: 1/16 gives 0.0625 x 10 ms per step, besides
+    // the pauses of one and two seconds before and after it.
+    EXPECT_NEAR(run.backend.waited, 1 + 2 * (last - 3) * 0.0625 * 0.01 + 2, 1e-9);
+}
+
+TEST(FinishItem, AKeyDuringTheFlagEndsTheTripAndTheItem) {
+    // At the slowest speed one trip takes minutes; a key pressed on the way ends it at once.
+    ProgramRun run("\"wirdgeworfen\"", "1000000\r\n11111010\r\n 256 \r\n");
+    run.prepare_question(1);
+    int shows_after_key = 0;
+    bool pressed = false;
+    run.backend.on_show = [&](const Page& page) {
+        if (pressed) {
+            ++shows_after_key;
+        } else if (text_of(page, 21, 4, 3) == "   " && !row_of(page, 21).empty()) {
+            // The flag is on its way: the key arrives during its next step.
+            run.backend.add_keys("~k");
+            pressed = true;
+        }
+    };
+    ask_question(run.p);
+    ASSERT_GE(run.backend.pause_key_at, 0) << "the key arrived";
+    EXPECT_LT(run.backend.clock - run.backend.pause_key_at, 1.0)
+        << "the item ends within a second of the key";
+    EXPECT_TRUE(run.backend.queue.empty()) << "the key is dropped";
+    EXPECT_LE(shows_after_key, 1) << "no further step of the flag";
+    std::string praise = row_of(run.con.pages[0], 21);
+    EXPECT_EQ(text_of(run.con.pages[0], 21, 4, static_cast<int>(praise.size())), praise)
+        << "the praise word stands where a finished trip leaves it";
+    EXPECT_EQ(run.p.scores.perfect_items, 1);
 }
 
 TEST(FinishItem, KeysPressedDuringThePausesAreDroppedByTheNextQuestion) {
-    ProgramRun run("\"wirdgeworfen\" ~x ~y", passdef("11111010"));
+    // One wrong letter: no flag, so both keys arrive in the pauses of one and two seconds.
+    ProgramRun run("q \"wirdgeworfen\" ~x ~y", passdef("11111010"));
     run.prepare_question(1);
     ask_question(run.p);
     EXPECT_EQ(run.backend.queue.size(), 2u) << "the keys wait";
@@ -148,7 +177,7 @@ TEST(FinishItem, KeysPressedDuringThePausesAreDroppedByTheNextQuestion) {
     } catch (const ScriptEnded&) {
     }
     EXPECT_TRUE(run.backend.queue.empty());
-    EXPECT_EQ(run.p.scores.total_keys, 12) << "neither key was judged";
+    EXPECT_EQ(run.p.scores.total_keys, 13) << "neither key was judged";
 }
 
 }  // namespace

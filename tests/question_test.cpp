@@ -241,7 +241,7 @@ TEST(QuestionKeys, EscShowsResultsAndDecliningResumesTheSameQuestion) {
     ASSERT_EQ(run.waits.size(), 4u);
     const Page& before = run.waits[0];
     EXPECT_EQ(text_of(run.waits[1], 9, 25, 27), "Results of Practice Session");
-    EXPECT_EQ(text_of(run.waits[1], 12, 37, 3), " 6 ") << "question 7: six attempted";
+    EXPECT_EQ(text_of(run.waits[1], 12, 37, 15), "Mangelhaft (D-)") << "question 7: six attempted";
     EXPECT_EQ(text_of(run.waits[2], 8, 22, 18), "Exit from program.");
     EXPECT_EQ(run.waits[3], before) << "the same question, item, tense and modal";
     EXPECT_TRUE(std::filesystem::exists(run.dir / "passdef"));
@@ -268,6 +268,35 @@ TEST(QuestionScreen, VerbLabelsCarryTheTenseName) {
     EXPECT_EQ(text_of(s, 8, 30, 20), "        Verb        ");
     EXPECT_EQ(text_of(s, 18, 30, 17), "        Verb     ");
     EXPECT_EQ(cell_of(s, 14, 20), colour(9, 1, 'P'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
+    // Item 81's passive in the Future Perfect is 76 characters long and covers columns 4
+    // to 79; every other tense leaves them to the frame.
+    ProgramRun run("Down Down Down Down Down Down Down", kAllTenses);
+    run.prepare_question(81);
+    std::vector<int> tenses;
+    run.backend.on_key_wait = [&] {
+        run.waits.push_back(run.backend.shown);
+        tenses.push_back(run.p.question.current_tense);
+    };
+    ask(run);
+    ASSERT_EQ(tenses.size(), 8u);
+    int checked = 0;
+    for (size_t i = 0; i < tenses.size(); ++i) {
+        if (tenses[i] == 6) continue;
+        for (int row : {10, 16}) {
+            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0)) << "tense " << tenses[i];
+            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ") << "tense " << tenses[i];
+            EXPECT_EQ(cell_of(run.waits[i], row, 78).fg, 14);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
 }
 
 }  // namespace

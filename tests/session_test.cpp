@@ -102,7 +102,10 @@ TEST(Session, TwentyQuestionsThenResultsAndExit) {
     EXPECT_EQ(run.p.session.question_number, 21);
     // The last two waits: the results box, then the exit question.
     EXPECT_EQ(text_of(run.screen(-2), 9, 25, 27), "Results of Practice Session");
-    EXPECT_EQ(text_of(run.screen(-2), 12, 37, 4), " 20 ");
+    EXPECT_EQ(text_of(run.screen(-2), 12, 37, 20), "Ausgezeichnet! (A+) ");
+    for (int row : {14, 16, 20})
+        EXPECT_EQ(text_of(run.screen(-2), row, 37, 20), std::string(20, ' '))
+            << "no keystroke and no perfect item: no other grade";
     EXPECT_EQ(text_of(run.screen(-1), 8, 22, 38), "Exit from program.  Are you sure?  Y/N");
 }
 

@@ -129,9 +129,9 @@ std::string get_key(Console& con) {
     }
 }
 
-void wait_key(Console& con, double seconds) {
+bool wait_key(Console& con, double seconds) {
     present(con);
-    con.backend->wait_for_key(seconds > 0 ? seconds : -1);
+    return con.backend->wait_for_key(seconds > 0 ? seconds : -1);
 }
 
 void flush_keys(Console& con) {

@@ -38,11 +38,11 @@ void copy_page(Console& con, int src, int dst);
 std::string number_text(double x);
 
 // Keyboard. poll_key never waits; get_key blocks until a key arrives and takes it;
-// wait_key returns at the next new key press or after `seconds` (0: no limit) and
-// takes no key.
+// wait_key returns at the next new key press or after `seconds` (0: no limit), takes no
+// key, and tells whether a key press ended it.
 std::string poll_key(Console& con);
 std::string get_key(Console& con);
-void wait_key(Console& con, double seconds);
+bool wait_key(Console& con, double seconds);
 // Drops every waiting key.
 void flush_keys(Console& con);
 // Sleeps, with the screen brought up to date first.

@@ -101,11 +101,15 @@ bool ScriptedBackend::deliver_pause_key() {
 
 bool ScriptedBackend::wait_for_key(double seconds) {
     if (seconds >= 0) {
+        // A key due during a pause arrives halfway through the wait.
         if (deliver_pause_key()) {
             clock += seconds / 2;
+            waited += seconds / 2;
+            pause_key_at = clock;
             return true;
         }
         clock += seconds;
+        waited += seconds;
         return false;
     }
     if (on_key_wait) on_key_wait();
@@ -125,5 +129,5 @@ std::string ScriptedBackend::take_key() {
 void ScriptedBackend::sleep(double seconds) {
     clock += seconds;
     slept += seconds;
-    deliver_pause_key();
+    if (deliver_pause_key()) pause_key_at = clock;
 }

@@ -44,6 +44,8 @@ class ScriptedBackend : public Backend {
     std::deque<std::string> queue;  // keys delivered and not yet taken
     double clock;                   // seconds since midnight
     double slept = 0;               // total time spent in sleep()
+    double waited = 0;              // total time spent in timed key waits
+    double pause_key_at = -1;       // clock when the last key arrived during a pause
     int bells = 0;
     int shows = 0;  // number of times a page was handed over
     Page shown{};   // the page last handed over

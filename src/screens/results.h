@@ -1,8 +1,28 @@
-// The results screen at the end of a session.
+// The results screen at the end of a session, and the grades it shows.
 #pragma once
+
+#include <string>
 
 #include "console/console.h"
 
-// Shows the session's results over the drill page and waits for a key, which it takes.
+// Grade numbers 0 ("Ausgezeichnet! (A+)") to 6 ("Ungenügend (F)"); 7 is not graded.
+constexpr int kNotGraded = 7;
+
+struct SessionGrades {
+    int attempted = kNotGraded;        // grade of the number of items attempted
+    int keystroke = kNotGraded;        // grade of the share of right keystrokes
+    int totally_correct = kNotGraded;  // grade of the share of items without a wrong key
+    int final_grade = kNotGraded;      // rounded mean of the three, when all are graded
+};
+
+// Grades a session from its counters; question_number is 21 after the twentieth question.
+SessionGrades grade_session(int correct_keys, int total_keys, int perfect_items,
+                            int question_number);
+
+// The German school-grade text of a grade number (CP437); empty for kNotGraded.
+std::string grade_text(int grade);
+
+// Shows the session's grades over the drill page. Keys typed before the box appears are
+// dropped; the next key pressed closes it and is taken.
 void show_results(Console& con, int correct_keys, int total_keys, int perfect_items,
                   int question_number);

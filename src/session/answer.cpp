@@ -46,10 +46,29 @@ std::string next_key(Console& con) {
     return key;
 }
 
-void put_flag(Console& con, int column, const std::string& word, double pause_seconds) {
+// Draws the flag at `column` and waits one step; true when a key was pressed meanwhile.
+bool flag_step(Console& con, int column, const std::string& word, double step_seconds) {
     locate(con, 21, column);
     put_text(con, " " + word + " ");
-    pause(con, pause_seconds);
+    return wait_key(con, step_seconds);
+}
+
+// The praise flag's trip from column 4 to `last` and back. A key pressed during the trip
+// ends it at once, so that a slow flag never looks like a hang; the waiting keys are
+// dropped. Returns true when the trip was cut short.
+bool travel_flag(Console& con, const std::string& word, double step_seconds) {
+    const int last = 79 - static_cast<int>(word.size());
+    bool cut = false;
+    int column = 4;
+    for (int i = 4; i <= last && !cut; ++i) cut = flag_step(con, column = i, word, step_seconds);
+    for (int i = last; i >= 4 && !cut; --i) cut = flag_step(con, column = i, word, step_seconds);
+    if (cut) {
+        // Wipe the flag where it stopped, so the row looks as after a finished trip.
+        locate(con, 21, column);
+        put_text(con, std::string(word.size() + 2, ' '));
+        flush_keys(con);
+    }
+    return cut;
 }
 
 }  // namespace
@@ -177,15 +196,14 @@ void finish_item(Program& p) {
     put_text(con, praise);
     put_line(con, " ");
     wait_key(con, 1);
+    bool cut = false;
     if (s.item_fault == 0) {
         ++s.perfect_items;
-        int last = 79 - static_cast<int>(praise.size());
-        double step = p.settings.praise_speed * kFlagStepSeconds;
-        for (int i = 4; i <= last; ++i) put_flag(con, i, praise, step);
-        for (int i = last; i >= 4; --i) put_flag(con, i, praise, step);
+        cut = travel_flag(con, praise, p.settings.praise_speed * kFlagStepSeconds);
         locate(con, 21, 4);
         put_text(con, praise);
         put_line(con, " ");
     }
-    wait_key(con, 2);
+    // The key that cut the flag short also ends the pause that follows it.
+    if (!cut) wait_key(con, 2);
 }

@@ -57,9 +57,15 @@ void clear_sentence_rows(Console& con) {
             put_line(con, std::string(58, ' '));
         }
     }
+    // A sentence of up to 76 characters reaches from column 4 to 79, over the black gap
+    // and the frame on either side of its panel: give both back on both sentence rows.
     set_color(con, 14, 0);
-    locate(con, 16, 77);
-    put_line(con, cp437(" ║ "));
+    for (int row : {10, 16}) {
+        locate(con, row, 4);
+        put_text(con, " ");
+        locate(con, row, 77);
+        put_line(con, cp437(" ║ "));
+    }
 }
 
 void draw_labels(Program& p) {

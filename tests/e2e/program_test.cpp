@@ -21,6 +21,7 @@ int palette(int pc) {
 
 constexpr const char* kPressAnyKey = " Press any key to continue ";
 constexpr const char* kExitQuestion = "Exit from program.  Are you sure?  Y/N";
+constexpr const char* kFarewell = "   Auf Wiedersehen.  Bis zum nächsten Mal!    ";
 // What curses sends to leave the alternate screen on xterm.
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
 
@@ -160,8 +161,22 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     term->send(" ");
     ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
     term->send("y");
-    auto status = term->wait_exit();
+    // The farewell slides into row 21 in well under three seconds, white on red.
+    const auto slide_start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(term->wait_for_text(21, 1, std::string(3, ' ') + kFarewell, 3000ms))
+        << term->screen_text();
+    const auto slide = std::chrono::steady_clock::now() - slide_start;
+    EXPECT_LT(slide, 3000ms);
+    EXPECT_GT(slide, 500ms) << "slow enough to be seen";
+    for (int col : {4, 22, 49, 80}) {
+        EXPECT_EQ(term->cell(21, col).fg, palette(15)) << col;
+        EXPECT_EQ(term->cell(21, col).bg, palette(4)) << col;
+    }
+    // The farewell stays about three seconds, then the program ends.
+    auto status = term->wait_exit(5000ms);
+    const auto shown = std::chrono::steady_clock::now() - slide_start - slide;
     ASSERT_TRUE(status) << term->screen_text();
+    EXPECT_GT(shown, 2500ms);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
     expect_terminal_restored();
