@@ -30,8 +30,9 @@ constexpr std::array<char32_t, 129> kHigh = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Invalid bytes give U+FFFD.
-char32_t decode_one(std::string_view text, size_t& i) {
+}  // namespace
+
+char32_t decode_utf8(std::string_view text, size_t& i) {
     unsigned char lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80) return lead;
     int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
@@ -45,7 +46,19 @@ char32_t decode_one(std::string_view text, size_t& i) {
     return cp;
 }
 
-}  // namespace
+bool is_utf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t start = i;
+        char32_t cp = decode_utf8(text, i);
+        // U+FFFD stands for itself only where it was written as its three bytes.
+        if (cp == U'\uFFFD' && text.substr(start, i - start) != "\xEF\xBF\xBD") return false;
+        // Overlong forms and surrogates are not UTF-8 either.
+        if ((i - start == 2 && cp < 0x80) || (i - start == 3 && cp < 0x800) ||
+            (i - start == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
 
 char32_t cp437_to_unicode(unsigned char byte) {
     if (byte < 32) return kLow[byte];
@@ -66,7 +79,7 @@ std::string cp437(std::string_view utf8_text) {
     std::string out;
     out.reserve(utf8_text.size());
     for (size_t i = 0; i < utf8_text.size();) {
-        int b = unicode_to_cp437(decode_one(utf8_text, i));
+        int b = unicode_to_cp437(decode_utf8(utf8_text, i));
         out.push_back(static_cast<char>(b < 0 ? '?' : b));
     }
     return out;

@@ -18,5 +18,12 @@ std::string cp437(std::string_view utf8);
 // Converts CP437 text to UTF-8.
 std::string utf8(std::string_view cp437_text);
 
+// Decodes the UTF-8 sequence at text[i] and moves i past it; an invalid sequence gives
+// U+FFFD.
+char32_t decode_utf8(std::string_view text, size_t& i);
+
+// True when the text is well-formed UTF-8.
+bool is_utf8(std::string_view text);
+
 // Appends the UTF-8 encoding of a code point.
 void append_utf8(std::string& out, char32_t code_point);

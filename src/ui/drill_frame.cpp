@@ -26,23 +26,36 @@ std::string repeated(std::string_view text, int count) {
     return out;
 }
 
-void put_frame_row(Console& con, int row, int col, std::string_view left, std::string_view fill,
-                   int fill_count, std::string_view right) {
+namespace {
+
+// One row of a box from column `col`: left corner, `fill_count` fills, right corner.
+void put_box_row(Console& con, int row, int col, std::string_view left, std::string_view fill,
+                 int fill_count, std::string_view right) {
     locate(con, row, col);
-    put_text(con, " ");
     put_text(con, cp437(left));
     put_text(con, repeated(cp437(fill), fill_count));
     put_text(con, cp437(right));
-    put_text(con, " ");
+}
+
+}  // namespace
+
+void draw_box(Console& con, int top, int bottom, int col, int inner, FrameLines lines) {
+    bool single = lines == FrameLines::single;
+    put_box_row(con, top, col, single ? "┌" : "╔", single ? "─" : "═", inner, single ? "┐" : "╗");
+    for (int row = top + 1; row < bottom; ++row)
+        put_box_row(con, row, col, single ? "│" : "║", " ", inner, single ? "│" : "║");
+    put_box_row(con, bottom, col, single ? "└" : "╚", single ? "─" : "═", inner,
+                single ? "┘" : "╝");
 }
 
 void draw_frame(Console& con, int top, int bottom, int col, int inner, FrameLines lines) {
-    bool single = lines == FrameLines::single;
-    put_frame_row(con, top, col, single ? "┌" : "╔", single ? "─" : "═", inner, single ? "┐" : "╗");
-    for (int row = top + 1; row < bottom; ++row)
-        put_frame_row(con, row, col, single ? "│" : "║", " ", inner, single ? "│" : "║");
-    put_frame_row(con, bottom, col, single ? "└" : "╚", single ? "─" : "═", inner,
-                  single ? "┘" : "╝");
+    for (int row = top; row <= bottom; ++row) {
+        locate(con, row, col);
+        put_text(con, " ");
+        locate(con, row, col + inner + 3);
+        put_text(con, " ");
+    }
+    draw_box(con, top, bottom, col + 1, inner, lines);
 }
 
 void draw_drill_screen(Console& con) {

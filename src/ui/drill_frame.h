@@ -15,14 +15,13 @@ void draw_question_box(Console& con, int n);
 // The clock box with the time (show 1) or shading (show 0); leaves colour 15/4.
 void draw_clock_box(Console& con, int show);
 
-// Draws a box border row from column `col`: blank, left corner, fill, right corner, blank.
-void put_frame_row(Console& con, int row, int col, std::string_view left, std::string_view fill,
-                   int fill_count, std::string_view right);
-
 enum class FrameLines { single, double_ };
 
 // A framed box of rows `top` to `bottom` from column `col`: a blank, the frame around
 // `inner` blank columns, a blank. Drawn in the current colour.
 void draw_frame(Console& con, int top, int bottom, int col, int inner, FrameLines lines);
+// A framed box of rows `top` to `bottom` from column `col`: the frame around `inner`
+// blank columns, with no margin. Drawn in the current colour.
+void draw_box(Console& con, int top, int bottom, int col, int inner, FrameLines lines);
 // `count` copies of a CP437 text.
 std::string repeated(std::string_view text, int count);

@@ -1,0 +1,246 @@
+#include "manual/manual.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "ui/drill_frame.h"
+
+namespace {
+
+// Raw bytes kept of a line before it is converted; the rest of a longer line is skipped.
+constexpr size_t kRawLineLimit = 1024;
+constexpr int kShownWidth = 72;     // characters of a line shown in the window
+constexpr char kNulGlyph = '\xFA';  // a NUL byte shows as a middle dot
+
+const char* const kManualHeading = "User's Manual - Satzwandlerei II: Active / Rodizav Voice";
+
+struct BoxText {
+    int row, col;
+    const char* text;  // UTF-8
+};
+
+const BoxText kHelpTexts[] = {
+    {3, 17, "Satzwandlerei Manual:  Help"},
+    {5, 17, "  This program is intended as an aid for reading"},
+    {6, 17, "the file passmanu.doc which is included with"},
+    {7, 17, "the programs of the Satzwandlerei series.  The"},
+    {8, 17, "following keys are active:"},
+    {10, 17, "ESC  Exit     -  Return to Main menu of program"},
+    {11, 17, "f1   Help     -  View this Help Screen"},
+    {13, 17, "PgUP          -  Move back 18 lines"},
+    {14, 17, "PgDown        -  Move forward 18 lines"},
+    {15, 17, "↑             -  Move backwards in text"},
+    {16, 17, "↓             -  Move forward in text"},
+    {17, 17, "HOME          -  Go to beginning of manual"},
+    {18, 17, "END           -  Go to end of manual"},
+};
+
+const BoxText kCreditTexts[] = {
+    {3, 40, "Satzwandlerei Manual:  Credits"},
+    {5, 42, "I: Active / Rodizav Voice     "},
+    {6, 42, "(c) 2026"},
+    {7, 42, "Satzwandlerei team"},
+    {8, 42, "All rights reserved."},
+    {10, 42, "Built on the ncurses library,"},
+    {11, 42, "(c) 1998-2018 FSF, Inc. and"},
+    {12, 42, "1996-2021 Thomas E. Dickey;"},
+    {13, 42, "used under its MIT/X11 licence."},
+};
+
+void put_texts(Console& con, const BoxText* texts, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        locate(con, texts[i].row, texts[i].col);
+        put_text(con, cp437(texts[i].text));
+    }
+}
+
+// One line of the file in the program's character set, cut or padded to kManualWidth.
+std::string convert_line(std::string_view raw, bool utf8_file) {
+    std::string line;
+    for (size_t i = 0; i < raw.size() && line.size() < kManualWidth;) {
+        char32_t cp = utf8_file ? decode_utf8(raw, i) : static_cast<unsigned char>(raw[i++]);
+        if (cp == '\t') {
+            do line.push_back(' ');
+            while (line.size() % 8 != 0);
+        } else if (cp == 0) {
+            line.push_back(kNulGlyph);
+        } else if (!utf8_file || cp < 32 || cp == 127) {
+            // A control character keeps its byte, which is drawn as its glyph and never
+            // reaches the terminal as a control code.
+            line.push_back(static_cast<char>(cp));
+        } else {
+            int byte = unicode_to_cp437(cp);
+            line.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+        }
+    }
+    line.resize(kManualWidth, ' ');
+    return line;
+}
+
+// Up to kManualCapacity lines of the file, without their line ends (LF or CR LF).
+std::vector<std::string> read_raw_lines(std::istream& in) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool in_line = false;
+    for (int c; (c = in.get()) != EOF;) {
+        if (!in_line && lines.size() == kManualCapacity) break;
+        in_line = true;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+            in_line = false;
+        } else if (line.size() < kRawLineLimit) {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (in_line) lines.push_back(std::move(line));
+    return lines;
+}
+
+void draw_viewer_frame(Console& con) {
+    locate(con, 1, 1);
+    set_color(con, 4, 7);
+    put_text(con, "   Esc");
+    set_color(con, 0, 7);
+    put_text(con, " Exit     f1 Help");
+    set_color(con, 7, 7);
+    put_text(con, std::string(43, ' '));
+    set_color(con, 0, 7);
+    put_text(con, "f10 Credits   ");
+    set_color(con, 10, 0);
+    draw_box(con, 2, 25, 1, 78, FrameLines::double_);
+    set_color(con, 15, 0);
+    locate(con, 3, 22);
+    put_text(con, kManualHeading);
+    set_color(con, 10, 0);
+    draw_box(con, 4, 23, 3, 74, FrameLines::double_);
+    set_color(con, 12, 0);
+    locate(con, 24, 6);
+    put_text(con, "PgUP      PgDown      " + cp437("↑") + std::string(6, ' ') + cp437("↓") +
+                      "      HOME      END");
+}
+
+void display(Console& con, const ManualView& view) {
+    for (int j = 1; j <= kWindowLines; ++j) {
+        const int entry = view.lines_above + j;
+        locate(con, j + 4, 5);
+        if (entry <= view.line_count)
+            put_text(con, std::string_view(view.manual_lines[entry]).substr(0, kShownWidth));
+        else
+            put_text(con, std::string(kShownWidth, ' '));
+        put_text(con, " ");
+    }
+    locate(con, 24, 70);
+    put_text(con, position_text(view));
+}
+
+// Starts a box over the viewer: built on page 3 over a copy of it, with its key marked.
+void open_box(Console& con, int mark_col, const char* mark) {
+    set_pages(con, 3, 2);
+    copy_page(con, 2, 3);
+    set_color(con, 15, 4);
+    locate(con, 1, mark_col);
+    put_text(con, mark);
+    set_color(con, 0, 7);
+}
+
+}  // namespace
+
+ManualView read_manual(const std::filesystem::path& file) {
+    ManualView view;
+    view.manual_lines.assign(1, "");  // entry 0 is not used
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (!in) {
+        // Not a reason to end the session: the window says what is missing.
+        view.manual_lines.push_back(
+            convert_line("File not found: " + file.filename().string(), false));
+        return view;
+    }
+    std::vector<std::string> raw = read_raw_lines(in);
+    if (raw.empty()) raw.emplace_back();
+    bool utf8_file =
+        std::all_of(raw.begin(), raw.end(), [](const std::string& line) { return is_utf8(line); });
+    for (const std::string& line : raw) view.manual_lines.push_back(convert_line(line, utf8_file));
+    view.line_count = static_cast<int>(raw.size());
+    return view;
+}
+
+int move_window(const ManualView& view, int scan) {
+    const int last_start = std::max(0, view.line_count - kWindowLines);
+    int top = view.lines_above;
+    switch (scan) {
+        case scan::kUp:
+            --top;
+            break;
+        case scan::kDown:
+            ++top;
+            break;
+        case scan::kPgUp:
+            top -= kWindowLines;
+            break;
+        case scan::kPgDn:
+            top += kWindowLines;
+            break;
+        case scan::kHome:
+            top = 0;
+            break;
+        case scan::kEnd:
+            top = last_start;
+            break;
+        default:
+            break;
+    }
+    return std::clamp(top, 0, last_start);
+}
+
+std::string position_text(const ManualView& view) {
+    return number_text(view.lines_above / kWindowLines + 1) + ":" +
+           number_text(view.lines_above % kWindowLines + 1) + " ";
+}
+
+void show_manual_help(Console& con) {
+    open_box(con, 15, " f1 Help ");
+    draw_box(con, 2, 21, 15, 50, FrameLines::single);
+    put_texts(con, kHelpTexts, std::size(kHelpTexts));
+    set_color(con, 4, 7);
+    locate(con, 20, 28);
+    put_text(con, "Press any key to continue.");
+    set_pages(con, 3, 3);
+    get_key(con);
+    set_pages(con, 2, 2);
+}
+
+void show_manual_credits(Console& con) {
+    open_box(con, 66, " f10 Credits ");
+    draw_box(con, 2, 15, 38, 41, FrameLines::single);
+    put_texts(con, kCreditTexts, std::size(kCreditTexts));
+    set_pages(con, 3, 3);
+    wait_key(con, 0);
+    set_pages(con, 2, 2);
+}
+
+void show_manual(Console& con, const std::filesystem::path& file) {
+    set_pages(con, 2, 2);
+    clear_screen(con);
+    draw_viewer_frame(con);
+    ManualView view = read_manual(file);
+    for (;;) {
+        set_color(con, 14, 0);
+        display(con, view);
+        const std::string key = get_key(con);
+        if (is_char(key, kEsc)) break;
+        const int scan = scan_code(key);
+        if (scan == scan::kF1)
+            show_manual_help(con);
+        else if (scan == scan::kF10)
+            show_manual_credits(con);
+        else
+            view.lines_above = move_window(view, scan);
+    }
+    set_pages(con, 1, 1);
+}
