@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "console/console.h"
@@ -100,6 +99,7 @@ int sync_file(int fd) {
     return calls.fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
+// Appends the whole file to `text`; 0 or the error number.
 int read_all(int fd, std::string& text) {
     char buffer[4096];
     for (;;) {
@@ -115,9 +115,9 @@ int read_all(int fd, std::string& text) {
 // name that exists, a link included, so a link planted there never receives the settings,
 // and two programs in one folder never share a file.
 int create_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
-    static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    static std::minstd_rand names(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long value = random();
+        unsigned long value = names();
         std::string suffix = ".";
         for (int i = 0; i < 6; ++i, value /= 36)
             suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
