@@ -1,5 +1,13 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <set>
 
 #include "console/errors.h"
 #include "test_support.h"
@@ -53,11 +61,13 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
         {"comma ends an item", "1100000,x\n11111010\n1\n", "1100000", "11111010", 1},
         {"lines after the third", "1100000\n11111010\n2\nignored\n", "1100000", "11111010", 2},
         {"no tense on", "0000000\n11111010\n1\n", "1111111", "11111010", 1},
+        {"only the modals", "0000001\r\n11111010\r\n1\r\n", "0000001", "11111010", 1},
         {"junk tenses", "abcdefg\n11111010\n1\n", "1111111", "11111010", 1},
         {"short lines padded", "01\n101\n1\n", "0100000", "10100000", 1},
         {"short line without 1", "00\n1\n1\n", "1111111", "10000000", 1},
         {"empty tense line", "\n11111010\n1\n", "1111111", "11111010", 1},
         {"speed off the list", "1100000\n11111010\n3.1\n", "1100000", "11111010", 4},
+        {"speed halfway goes to the faster", "1100000\n11111010\n3\n", "1100000", "11111010", 2},
         {"speed far too big", "1100000\n11111010\n99999\n", "1100000", "11111010", 256},
         {"speed tiny", "1100000\n11111010\n.001\n", "1100000", "11111010", 0.0625f},
         {"speed zero", "1100000\n11111010\n0\n", "1100000", "11111010", 1},
@@ -74,75 +84,332 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
     }
 }
 
-TEST(Settings, MissingOrShortFileIsAFatalErrorNamingTheFile) {
+TEST(Settings, MissingShortOrFalseFileIsAFatalErrorNamingTheFile) {
     struct Case {
         const char* name;
-        const char* file;  // nullptr: no file at all
+        void (*make)(const TempDir& dir);  // puts something (or nothing) at passdef
         const char* message;
     };
     const Case cases[] = {
-        {"missing", nullptr, "File not found"},
-        {"empty", "", "Input past end of file"},
-        {"two lines", "1100000\r\n11111010\r\n", "Input past end of file"},
-        {"blank third line", "1100000\r\n11111010\r\n   \r\n", "Input past end of file"},
+        {"missing", [](const TempDir&) {}, "File not found"},
+        {"a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "passdef"); },
+         "File not found"},
+        {"a link to nowhere",
+         [](const TempDir& dir) { std::filesystem::create_symlink(dir / "gone", dir / "passdef"); },
+         "File not found"},
+        {"empty", [](const TempDir& dir) { write_file(dir / "passdef", ""); },
+         "Input past end of file"},
+        {"two lines",
+         [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n"); },
+         "Input past end of file"},
+        {"blank third line",
+         [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n   \r\n"); },
+         "Input past end of file"},
     };
     for (const Case& c : cases) {
         TempDir dir;
-        if (c.file) write_file(dir / "passdef", c.file);
+        c.make(dir);
         Settings s;
         try {
             load_settings(s, dir / "passdef");
             ADD_FAILURE() << c.name << ": no error";
         } catch (const FatalError& e) {
-            std::string what = e.what();
-            EXPECT_EQ(what.rfind(c.message, 0), 0u) << c.name << ": " << what;
-            EXPECT_NE(what.find("passdef"), std::string::npos) << c.name << ": " << what;
+            EXPECT_EQ(e.what(), std::string(c.message) + ": " + (dir / "passdef").string())
+                << c.name;
         }
     }
 }
 
-TEST(Settings, FailedSaveLeavesTheOldFileWhole) {
-    TempDir dir;
-    write_file(dir / "passdef", "old\r\n");
-    std::filesystem::create_directory(dir / "passdef.new");  // the new file cannot be made
-    EXPECT_THROW(save_settings({"1111111", "11111111", 1}, dir / "passdef"), FatalError);
-    EXPECT_EQ(read_file(dir / "passdef"), "old\r\n");
+// The old file of the save tests, longer than the new one, so a new file cut short or
+// not cut at all shows.
+constexpr const char* kOldText = "1100000\r\n11111010\r\n .0625 \r\n";
+const Settings kNewSettings{"1111111", "11111111", 2};
+constexpr const char* kNewText = "1111111\r\n11111111\r\n 2 \r\n";
+
+// The user the save cases run as when the tests run as root ("nobody").
+constexpr uid_t kOrdinaryUser = 65534;
+
+struct SaveOutcome {
+    int status = -1;      // of the child: 0 saved, 1 FatalError
+    std::string message;  // the FatalError's text
+};
+
+// Runs `save` in a child process as an ordinary user: under root the child drops to uid
+// and gid 65534, so the permission bits bind it as they bind a learner.
+SaveOutcome as_ordinary_user(const std::function<void()>& save) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipe_fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 ||
+                               setuid(kOrdinaryUser) != 0))
+            _exit(3);
+        int status = 0;
+        std::string message;
+        try {
+            save();
+        } catch (const FatalError& e) {
+            status = 1;
+            message = e.what();
+        }
+        ssize_t written = write(pipe_fds[1], message.data(), message.size());
+        _exit(written == static_cast<ssize_t>(message.size()) ? status : 4);
+    }
+    close(pipe_fds[1]);
+    SaveOutcome outcome;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+        outcome.message.append(buffer, static_cast<size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
 }
 
-TEST(Settings, SaveKeepsALinkAndTheFilesMode) {
+// Hands the folder and its files to the user the save runs as.
+void give_to_ordinary_user(const TempDir& dir) {
+    if (geteuid() != 0) return;
+    EXPECT_EQ(lchown(dir.path.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+}
+
+std::set<std::string> regular_files(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+struct stat stat_of(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(stat(file.c_str(), &st), 0) << file;
+    return st;
+}
+
+// Failing system calls for the save, put in through settings_file_calls; the real calls
+// come back when the test ends.
+struct FileFaults {
+    static inline SettingsFileCalls real{};
+    static inline bool struck = false;           // the one-off fault has happened
+    static inline std::filesystem::path victim;  // where a planted link leads
+    static inline std::vector<std::string> events;
+
+    SettingsFileCalls saved = settings_file_calls;
+    FileFaults() {
+        real = settings_file_calls;
+        struck = false;
+        events.clear();
+    }
+    ~FileFaults() { settings_file_calls = saved; }
+
+    // The first write stores only half its bytes, as on a disk that has just filled.
+    static void cut_first_write() {
+        settings_file_calls.pwrite = [](int fd, const void* data, size_t size, off_t offset) {
+            if (struck) return real.pwrite(fd, data, size, offset);
+            struck = true;
+            return real.pwrite(fd, data, size / 2, offset);
+        };
+    }
+    static void disk_full() {
+        settings_file_calls.pwrite = [](int, const void*, size_t, off_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        };
+    }
+    static void sync_fails() {
+        settings_file_calls.fsync = [](int) {
+            errno = EIO;
+            return -1;
+        };
+    }
+    static void truncate_fails() {
+        settings_file_calls.ftruncate = [](int, off_t) {
+            errno = EIO;
+            return -1;
+        };
+    }
+    static void rename_fails() {
+        settings_file_calls.rename = [](const char*, const char*) {
+            errno = EIO;
+            return -1;
+        };
+    }
+    // The folder has no room for one more file (its file system is out of inodes).
+    static void no_room_for_a_new_file() {
+        settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+            if (flags & O_CREAT) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return real.open(path, flags, mode);
+        };
+    }
+    // Another program plants a link to `victim` at the name the new file was to have, in
+    // the moment between choosing the name and creating the file.
+    static void plant_link() {
+        settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+            if ((flags & O_CREAT) && !struck) {
+                struck = true;
+                EXPECT_EQ(symlink(victim.c_str(), path), 0) << path;
+            }
+            return real.open(path, flags, mode);
+        };
+    }
+    // Records the syncs and the rename in order.
+    static void record() {
+        settings_file_calls.fsync = [](int fd) {
+            struct stat st {};
+            fstat(fd, &st);
+            events.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
+            return real.fsync(fd);
+        };
+        settings_file_calls.rename = [](const char* from, const char* to) {
+            events.push_back("rename");
+            return real.rename(from, to);
+        };
+    }
+};
+
+// Every save case, run as an ordinary user so that no permission is waved through: a file
+// the user may not write is reported and left alone; any failure leaves the old bytes and
+// no other file; a folder that takes no new file gets the file rewritten in place.
+TEST(Settings, SaveAsAnOrdinaryUserReplacesTheFileOrLeavesItWhole) {
+    struct Case {
+        const char* name;
+        mode_t folder_mode;
+        mode_t file_mode;
+        void (*fault)();    // puts in a failing system call, or nullptr
+        const char* error;  // the FatalError's first words; nullptr: the save succeeds
+    };
+    const Case cases[] = {
+        {"read-only file", 0755, 0444, nullptr, "Permission denied"},
+        {"owner may not write, the others may", 0755, 0466, nullptr, "Permission denied"},
+        {"read-only file in a folder that takes no new file", 0555, 0444, nullptr,
+         "Permission denied"},
+        {"normal save", 0755, 0640, nullptr, nullptr},
+        {"folder that takes no new file", 0555, 0640, nullptr, nullptr},
+        {"folder with no room for a new file", 0755, 0640, FileFaults::no_room_for_a_new_file,
+         nullptr},
+        {"link planted at the new file's name", 0755, 0644, FileFaults::plant_link, nullptr},
+        {"disk full", 0755, 0644, FileFaults::disk_full, "Disk full"},
+        {"sync fails", 0755, 0644, FileFaults::sync_fails, "Path/File access error"},
+        {"rename fails", 0755, 0644, FileFaults::rename_fails, "Path/File access error"},
+        {"write cut short in place", 0555, 0644, FileFaults::cut_first_write, "Disk full"},
+        {"disk full in place", 0555, 0644, FileFaults::disk_full, "Disk full"},
+        {"truncate fails in place", 0555, 0644, FileFaults::truncate_fails,
+         "Path/File access error"},
+        {"sync fails in place", 0555, 0644, FileFaults::sync_fails, "Path/File access error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::path passdef = dir / "passdef";
+        write_file(passdef, kOldText);
+        write_file(dir / "victim", "victim\n");
+        ASSERT_EQ(chmod(passdef.c_str(), c.file_mode), 0);
+        give_to_ordinary_user(dir);
+        ASSERT_EQ(chmod(dir.path.c_str(), c.folder_mode), 0);
+        struct stat before = stat_of(passdef);
+        std::set<std::string> files_before = regular_files(dir);
+
+        FileFaults faults;
+        FileFaults::victim = dir / "victim";
+        if (c.fault) c.fault();
+        SaveOutcome outcome = as_ordinary_user([&] { save_settings(kNewSettings, passdef); });
+
+        if (c.error) {
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.message, std::string(c.error) + ": " + passdef.string());
+            EXPECT_EQ(read_file(passdef), kOldText);
+        } else {
+            EXPECT_EQ(outcome.status, 0) << outcome.message;
+            EXPECT_EQ(read_file(passdef), kNewText);
+        }
+        struct stat after = stat_of(passdef);
+        EXPECT_EQ(after.st_mode & 07777, c.file_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        if (c.folder_mode == 0555) {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+        }
+        EXPECT_EQ(regular_files(dir), files_before) << "a file left behind";
+        EXPECT_EQ(read_file(dir / "victim"), "victim\n");
+    }
+}
+
+TEST(Settings, NewFileIsSyncedRenamedAndThenTheFolderSynced) {
+    TempDir dir;
+    write_file(dir / "passdef", kOldText);
+    FileFaults faults;
+    FileFaults::record();
+    save_settings(kNewSettings, dir / "passdef");
+    EXPECT_EQ(FileFaults::events, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+}
+
+// Only root can make a file that belongs to someone else; the new file takes its owner.
+TEST(Settings, SaveKeepsTheFilesOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    TempDir dir;
+    write_file(dir / "passdef", kOldText);
+    ASSERT_EQ(chown((dir / "passdef").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    ASSERT_EQ(chmod((dir / "passdef").c_str(), 0666), 0);  // writable for root as one of "others"
+    save_settings(kNewSettings, dir / "passdef");
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+    struct stat after = stat_of(dir / "passdef");
+    EXPECT_EQ(after.st_uid, kOrdinaryUser);
+    EXPECT_EQ(after.st_gid, kOrdinaryUser);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+}
+
+// A link to nowhere or a folder at passdef is no settings file: it is reported, left as it
+// is, and no file is made at the link's end.
+TEST(Settings, SaveOverAFolderOrALinkToNowhereIsFileNotFound) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink(dir / "gone", dir / "link");
+    for (const char* name : {"folder", "link"}) {
+        try {
+            save_settings(kNewSettings, dir / name);
+            ADD_FAILURE() << name << ": no error";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.what(), "File not found: " + (dir / name).string());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "link"), dir / "gone");
+    EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+    EXPECT_EQ(regular_files(dir), std::set<std::string>{});
+}
+
+TEST(Settings, SaveFollowsALinkAndKeepsTheFilesMode) {
     TempDir dir;
     std::filesystem::create_directory(dir / "real");
-    write_file(dir / "real" / "settings", "old\r\n");
-    std::filesystem::permissions(
-        dir / "real" / "settings",
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    write_file(dir / "real" / "settings", kOldText);
+    ASSERT_EQ(chmod((dir / "real" / "settings").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir / "real" / "settings", dir / "passdef");
-    save_settings({"1111111", "11111111", 2}, dir / "passdef");
+    save_settings(kNewSettings, dir / "passdef");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "passdef"));
-    EXPECT_EQ(read_file(dir / "real" / "settings"), "1111111\r\n11111111\r\n 2 \r\n");
-    EXPECT_EQ(std::filesystem::status(dir / "real" / "settings").permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read_file(dir / "real" / "settings"), kNewText);
+    EXPECT_EQ(stat_of(dir / "real" / "settings").st_mode & 07777, 0600u);
+    EXPECT_EQ(regular_files(dir), std::set<std::string>{});
 }
 
-TEST(Settings, FolderThatTakesNoNewFileStillGetsTheFileRewritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+// A file gone while the program ran is made anew, with the usual mode.
+TEST(Settings, SaveWhereTheFileIsGoneMakesIt) {
     TempDir dir;
-    write_file(dir / "passdef", "old\r\n");
-    std::filesystem::permissions(
-        dir.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    save_settings({"1111111", "11111111", 1}, dir / "passdef");
-    EXPECT_EQ(read_file(dir / "passdef"), "1111111\r\n11111111\r\n 1 \r\n");
-}
-
-TEST(Settings, SaveLeavesNoTemporaryFileBehind) {
-    TempDir dir;
-    save_settings({"1111111", "11111111", 1}, dir / "passdef");
-    int files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir.path)) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
+    mode_t mask = umask(022);
+    save_settings(kNewSettings, dir / "passdef");
+    umask(mask);
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+    EXPECT_EQ(stat_of(dir / "passdef").st_mode & 07777, 0644u);
+    EXPECT_EQ(regular_files(dir), std::set<std::string>{"passdef"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The learner's settings and the settings file that keeps them between runs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -14,13 +16,16 @@ struct Settings {
 constexpr float kSlowestPraiseSpeed = 256;
 constexpr float kFastestPraiseSpeed = 0.0625f;
 
-// Reads the three settings from `file`. A missing file or one with fewer than three
-// items ends the program (FatalError). Values the program could not have written are
-// brought back into range: see normalize_settings.
+// Reads the three settings from `file`. A missing file, anything but a regular file, or
+// one with fewer than three items ends the program (FatalError). Values the program could
+// not have written are brought back into range: see normalize_settings.
 void load_settings(Settings& settings, const std::filesystem::path& file);
 
-// Replaces `file` atomically with the three settings, lines ended by CR LF. A failure
-// leaves the old file whole and ends the program (FatalError).
+// Replaces `file` with the three settings, lines ended by CR LF, keeping its mode and
+// owner; a link is followed. A file whose permission bits forbid this user to write it is
+// left alone ("Permission denied"). The new file is written beside the old one and
+// renamed over it; only a folder that takes no new file gets the file rewritten in place.
+// A failure leaves the old bytes and ends the program (FatalError).
 void save_settings(const Settings& settings, const std::filesystem::path& file);
 
 // The settings file's text for these settings.
@@ -30,3 +35,14 @@ std::string settings_text(const Settings& settings);
 // with no "1" among the first seven all practised, a speed off the thirteen values moved
 // to the nearest of them (1 for anything not positive).
 void normalize_settings(Settings& settings);
+
+// The system calls through which save_settings writes: the real ones, unless a test puts
+// in one that fails.
+struct SettingsFileCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
+    int (*fsync)(int fd);
+    int (*ftruncate)(int fd, off_t size);
+    int (*rename)(const char* from, const char* to);
+};
+extern SettingsFileCalls settings_file_calls;

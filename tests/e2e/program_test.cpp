@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "pty_terminal.h"
@@ -298,19 +302,97 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     EXPECT_EQ(term->text(25, 1, 6), "second") << term->screen_text();
 }
 
-TEST_F(ProgramTest, MissingSettingsFileIsReportedAfterTheTerminalIsRestored) {
-    std::filesystem::remove(folder.path() / "passdef");
+struct StartError {
+    const char* name;
+    void (*make)(const std::filesystem::path& passdef);  // puts something else at passdef
+};
+
+class StartErrorTest : public ProgramTest, public ::testing::WithParamInterface<StartError> {};
+
+// A settings file that cannot be read ends the program at once, with the message after the
+// terminal is given back; what stands at passdef is left as it was.
+TEST_P(StartErrorTest, IsReportedAfterTheTerminalIsRestored) {
+    std::filesystem::path passdef = folder.path() / "passdef";
+    std::filesystem::remove(passdef);
+    GetParam().make(passdef);
     start();
     auto status = term->wait_exit();
     ASSERT_TRUE(status) << term->screen_text();
     EXPECT_TRUE(status->exited);
-    EXPECT_NE(status->code, 0);
+    EXPECT_EQ(status->code, 1);
     expect_terminal_restored();
     const std::string& out = term->output();
     size_t restored = out.rfind(kLeaveAltScreen);
     ASSERT_NE(restored, std::string::npos) << hex(out);
     std::string after = out.substr(restored);
     EXPECT_TRUE(contains(after, "File not found: passdef")) << after;
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::is_regular_file(passdef, ec)) << "a file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFile, StartErrorTest,
+    ::testing::Values(StartError{"Missing", [](const std::filesystem::path&) {}},
+                      StartError{"Folder",
+                                 [](const std::filesystem::path& passdef) {
+                                     std::filesystem::create_directory(passdef);
+                                 }},
+                      StartError{"LinkToNowhere",
+                                 [](const std::filesystem::path& passdef) {
+                                     std::filesystem::create_symlink("gone", passdef);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The learner protected passdef: leaving through the exit question reports it after the
+// terminal is given back, and the file keeps its bytes, mode and inode.
+TEST_F(ProgramTest, ReadOnlySettingsFileIsReportedAndLeftAlone) {
+    std::filesystem::path passdef = folder.path() / "passdef";
+    ASSERT_EQ(chmod(passdef.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(passdef.c_str(), &before), 0);
+    std::string bytes_before = file_bytes(passdef);
+
+    start();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    term->send("\x1b");
+    ASSERT_TRUE(term->wait_until([&] {
+        std::string screen = term->screen_text();
+        return contains(screen, "Results of Practice Session") &&
+               contains(screen, "Press any key to continue");
+    })) << term->screen_text();
+    term->send(" ");
+    // The save comes as the exit question opens, before its key; should the question
+    // stand there all the same, "y" leaves through it.
+    if (term->wait_for_text(8, 22, kExitQuestion)) term->send("y");
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << term->screen_text();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    expect_terminal_restored();
+    const std::string& out = term->output();
+    size_t restored = out.rfind(kLeaveAltScreen);
+    ASSERT_NE(restored, std::string::npos) << hex(out);
+    std::string after_restore = out.substr(restored);
+    EXPECT_TRUE(contains(after_restore, "Permission denied: passdef")) << after_restore;
+
+    struct stat after {};
+    ASSERT_EQ(stat(passdef.c_str(), &after), 0);
+    EXPECT_EQ(file_bytes(passdef), bytes_before);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "passdef and passmanu.doc only";
 }
 
 struct NoTerminalCase {
