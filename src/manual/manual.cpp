@@ -155,7 +155,7 @@ ManualView read_manual(const std::filesystem::path& file) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         // Not a reason to end the session: the window says what is missing.
         view.manual_lines.push_back(
             convert_line("File not found: " + file.filename().string(), false));

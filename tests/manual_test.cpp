@@ -1,0 +1,199 @@
+#include "manual/manual.h"
+
+#include "console/keys.h"
+#include "program_run.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// A manual of `count` lines "Line 1", "Line 2", ...
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "Line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The viewer run on a manual file, with the screen kept at each key wait.
+struct Viewer {
+    TempDir dir;
+    ScriptedBackend backend;
+    Console con;
+    Page popup{};             // page 1 as the viewer found it
+    std::vector<Page> waits;  // the visible page at every key wait
+    bool returned = false;
+
+    Viewer(const std::string& manual, const std::string& keys, bool write = true)
+        : backend(parse_keys(keys)) {
+        con.backend = &backend;
+        if (write) write_file(dir / "passmanu.doc", manual);
+        set_pages(con, 1, 1);
+        set_color(con, 0, 3);
+        clear_screen(con);
+        popup = con.pages[1];
+        backend.on_key_wait = [this] { waits.push_back(backend.shown); };
+        try {
+            show_manual(con, dir / "passmanu.doc");
+            returned = true;
+        } catch (const ScriptEnded&) {
+        }
+    }
+
+    const Page& screen() const { return waits.back(); }
+    // The manual line shown in window row j (1..18), blanks at its end trimmed.
+    std::string window_line(int j) const {
+        std::string text = text_of(screen(), j + 4, 5, 72);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+};
+
+TEST(ManualViewer, WindowMovesWithinTheManual) {
+    struct Case {
+        const char* name;
+        int lines;
+        const char* keys;
+        int first_shown;  // manual line in the window's first row; 0 for a blank row
+        const char* indicator;
+    };
+    const Case cases[] = {
+        {"opens at the top", 100, "", 1, " 1 : 1  "},
+        {"End shows the last 18 lines", 100, "End", 83, " 5 : 11  "},
+        {"Down at the end stays", 100, "End Down", 83, " 5 : 11  "},
+        {"PgDn at the end stays", 100, "End PgDn", 83, " 5 : 11  "},
+        {"PgDn from 66 stops at 83", 100, "End PgUp PgDn", 83, " 5 : 11  "},
+        {"PgUp from 83 gives 65", 100, "End PgUp", 65, " 4 : 11  "},
+        {"Down then Up", 100, "Down Down Up", 2, " 1 : 2  "},
+        {"Up at the top stays", 100, "Up PgUp", 1, " 1 : 1  "},
+        {"line 21 at the top", 100, "PgDn Down Down", 21, " 2 : 3  "},
+        {"Home goes back", 100, "PgDn PgDn Home", 1, " 1 : 1  "},
+        {"a short manual never moves", 10, "Down PgDn End Up PgUp Home", 1, " 1 : 1  "},
+        {"600 lines are kept of 700", 700, "End", 583, " 33 : 7  "},
+        {"letters and other keys do nothing", 100, "x Space Enter F5 Left", 1, " 1 : 1  "},
+    };
+    for (const Case& c : cases) {
+        Viewer v(numbered_lines(c.lines), c.keys);
+        ASSERT_FALSE(v.waits.empty()) << c.name;
+        EXPECT_EQ(v.window_line(1), "Line " + std::to_string(c.first_shown)) << c.name;
+        const int last = std::min(c.first_shown + 17, std::min(c.lines, 600));
+        EXPECT_EQ(v.window_line(last - c.first_shown + 1), "Line " + std::to_string(last))
+            << c.name;
+        if (last - c.first_shown + 1 < 18) {
+            EXPECT_EQ(v.window_line(18), "") << c.name;
+        }
+        EXPECT_EQ(text_of(v.screen(), 24, 70, static_cast<int>(strlen(c.indicator))), c.indicator)
+            << c.name;
+    }
+}
+
+TEST(ManualViewer, FrameKeyLineAndLegend) {
+    Viewer v(numbered_lines(3), "");
+    const Page& s = v.screen();
+    EXPECT_EQ(text_of(s, 1, 1, 80),
+              "   Esc Exit     f1 Help" + std::string(43, ' ') + "f10 Credits   ");
+    EXPECT_EQ(cell_of(s, 1, 4), (Cell{'E', 4, 7}));
+    EXPECT_EQ(cell_of(s, 1, 8), (Cell{'E', 0, 7}));
+    EXPECT_EQ(cell_of(s, 1, 30), (Cell{' ', 7, 7}));
+    EXPECT_EQ(text_of(s, 2, 1, 2), "╔═");
+    EXPECT_EQ(text_of(s, 2, 79, 2), "═╗");
+    EXPECT_EQ(text_of(s, 25, 1, 1), "╚");
+    EXPECT_EQ(text_of(s, 25, 80, 1), "╝");
+    EXPECT_EQ(text_of(s, 3, 22, 56), "User's Manual - Satzwandlerei II: Active / Rodizav Voice");
+    EXPECT_EQ(text_of(s, 4, 3, 2), "╔═");
+    EXPECT_EQ(text_of(s, 23, 77, 2), "═╝");
+    EXPECT_EQ(cell_of(s, 4, 3).fg, 10);
+    EXPECT_EQ(text_of(s, 24, 6, 49), "PgUP      PgDown      ↑      ↓      HOME      END");
+    EXPECT_EQ(cell_of(s, 24, 6), (Cell{'P', 12, 0}));
+    EXPECT_EQ(cell_of(s, 5, 5), (Cell{'L', 14, 0}));
+}
+
+TEST(ManualViewer, LinesAreCutAndControlCharactersShownAsGlyphs) {
+    std::string line80;
+    for (int i = 0; i < 8; ++i) line80 += std::to_string(i) + ".........";
+    const std::string manual = line80 + "\n" +
+                               "a\tb\tc\n"                // tabs to the next multiple of 8
+                               "esc \x1b[2J bell \x07\n"  // an escape sequence and a bell
+                               "nul \0 cr \r mid\r\n"s    // NUL, a lone CR, a CR LF end
+                               "Ma\xc3\x9f und \xc3\xbc\xe2\x82\xac\n";  // UTF-8: ß, ü, €
+    Viewer v(manual, "");
+    EXPECT_EQ(v.window_line(1), line80.substr(0, 72));
+    EXPECT_EQ(text_of(v.screen(), 5, 77, 1), " ");
+    EXPECT_EQ(v.window_line(2), "a       b       c");
+    EXPECT_EQ(v.window_line(3), "esc ←[2J bell •");
+    EXPECT_EQ(v.window_line(4), "nul · cr ♪ mid");
+    EXPECT_EQ(v.window_line(5), "Maß und ü?");
+}
+
+TEST(ManualViewer, OneByteTextIsTakenAsItIs) {
+    Viewer v(
+        "Gr\x94\xe1"
+        "e\n",
+        "");  // "Größe" in the program's own character set
+    EXPECT_EQ(v.window_line(1), "Größe");
+}
+
+TEST(ManualViewer, MissingOrEmptyManualIsShownAndEscReturns) {
+    Viewer missing("", "Esc", false);
+    EXPECT_TRUE(missing.returned);
+    ASSERT_EQ(missing.waits.size(), 1u);
+    EXPECT_EQ(text_of(missing.screen(), 5, 5, 28), "File not found: passmanu.doc");
+
+    Viewer empty("", "End Esc");
+    EXPECT_TRUE(empty.returned);
+    for (int j = 1; j <= 18; ++j) EXPECT_EQ(empty.window_line(j), "") << j;
+    EXPECT_EQ(text_of(empty.screen(), 24, 70, 8), " 1 : 1  ");
+}
+
+TEST(ManualViewer, EscLeavesPagesZeroAndOneAsTheyWere) {
+    ScriptedBackend backend(parse_keys("PgDn F1 x F10 x Esc"));
+    Console con;
+    con.backend = &backend;
+    TempDir dir;
+    write_file(dir / "passmanu.doc", numbered_lines(50));
+    set_pages(con, 1, 1);
+    set_color(con, 0, 3);
+    clear_screen(con);
+    locate(con, 3, 2);
+    put_text(con, " Credits ");
+    const Page page0 = con.pages[0], page1 = con.pages[1];
+    show_manual(con, dir / "passmanu.doc");
+    EXPECT_EQ(con.pages[0], page0);
+    EXPECT_EQ(con.pages[1], page1);
+    EXPECT_EQ(con.active_page, 1);
+    EXPECT_EQ(con.visible_page, 1);
+}
+
+TEST(ManualViewer, HelpBoxTakesItsKeyTheCreditsBoxPassesItOn) {
+    // F1 then PgDn: the PgDn only closes the help box.
+    Viewer help(numbered_lines(100), "F1 PgDn");
+    ASSERT_EQ(help.waits.size(), 3u);
+    const Page& box = help.waits[1];
+    EXPECT_EQ(text_of(box, 1, 15, 9), " f1 Help ");
+    EXPECT_EQ(cell_of(box, 1, 15), (Cell{' ', 15, 4}));
+    EXPECT_EQ(text_of(box, 2, 15, 1), "┌");
+    EXPECT_EQ(text_of(box, 2, 66, 1), "┐");
+    EXPECT_EQ(text_of(box, 21, 66, 1), "┘");
+    EXPECT_EQ(text_of(box, 3, 17, 27), "Satzwandlerei Manual:  Help");
+    EXPECT_EQ(text_of(box, 15, 17, 39), "↑             -  Move backwards in text");
+    EXPECT_EQ(text_of(box, 20, 28, 26), "Press any key to continue.");
+    EXPECT_EQ(cell_of(box, 20, 28), (Cell{'P', 4, 7}));
+    EXPECT_EQ(cell_of(box, 3, 17), (Cell{'S', 0, 7}));
+    EXPECT_EQ(help.window_line(1), "Line 1") << "the window did not move";
+    EXPECT_EQ(help.screen(), help.waits[0]) << "the box and its key mark are gone";
+
+    // F10 then PgDn: the PgDn closes the credits box and moves a page.
+    Viewer credits(numbered_lines(100), "F10 PgDn");
+    ASSERT_EQ(credits.waits.size(), 3u);
+    const Page& cbox = credits.waits[1];
+    EXPECT_EQ(text_of(cbox, 1, 66, 13), " f10 Credits ");
+    EXPECT_EQ(text_of(cbox, 2, 38, 1), "┌");
+    EXPECT_EQ(text_of(cbox, 2, 80, 1), "┐");
+    EXPECT_EQ(text_of(cbox, 15, 80, 1), "┘");
+    EXPECT_EQ(text_of(cbox, 3, 40, 30), "Satzwandlerei Manual:  Credits");
+    EXPECT_EQ(credits.window_line(1), "Line 19");
+
+    // F10 then Esc: the Esc closes the box and leaves the viewer.
+    Viewer leave(numbered_lines(100), "F10 Esc");
+    EXPECT_TRUE(leave.returned);
+}
+
+}  // namespace
