@@ -15,10 +15,11 @@ constexpr TitleLine kLines[] = {
     {17, 50, 14, 0, "All rights reserved."},
 };
 
+// The terminal library the program is built on, with its holders and licence.
 constexpr TitleLine kNotice[] = {
-    {15, 10, 9, 1, "Portions of this program"},
-    {16, 10, 9, 1, "(c) 2026"},
-    {17, 10, 9, 1, "Satzwandlerei contributors"},
+    {15, 10, 9, 1, "Built on ncurses (MIT/X11)"},
+    {16, 10, 9, 1, "(c) 1998-2018 FSF, Inc. and"},
+    {17, 10, 9, 1, "1996-2021 Thomas E. Dickey"},
 };
 
 void put_at(Console& con, const TitleLine& line) {

@@ -89,7 +89,7 @@ TEST_F(ProgramTest, FirstScreenIsTheTitleOverTheDrillPage) {
         {7, 3, "╔════", 14, 0},  // title frame
         {9, 8, "SatzWandlerei", 14, 0},
         {11, 8, "II. Active / Rodizav Voice", 14, 0},
-        {15, 10, "Portions of this program", 9, 1},
+        {15, 10, "Built on ncurses (MIT/X11)", 9, 1},
         {21, 26, kPressAnyKey, 15, 4},
         {23, 1, "      ", 15, 3},  // band of the drill page
     };

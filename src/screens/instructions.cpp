@@ -1,0 +1,100 @@
+#include "screens/instructions.h"
+
+#include "console/cp437.h"
+#include "ui/drill_frame.h"
+
+namespace {
+
+constexpr int kFirstRow = 10;  // rows 10 to 22 hold a page
+constexpr int kPageRows = 13;
+constexpr int kInnerWidth = 74;  // columns 4 to 77
+
+using InstructionPage = const char* [kPageRows];
+
+const InstructionPage kPages[] = {
+    {
+        "  The program is designed to be as user-friendly as possible. Complete the",
+        "answer by typing in the missing letters on the keyboard.  If the letters",
+        "you input are correct, the program proceeds. Otherwise there is a BEEP and",
+        "you have to try again.  If you input an answer without error, your good",
+        "work does not go unnoticed.  After twenty questions the program ends",
+        "normally and an evaluation of your work is given.",
+        "   There are several function keys that are active to help individualize",
+        "a practice session.  Try them out and see what they do.  When an option is",
+        "highlighted in black, it is active. Use the up/down and left/right arrows",
+        "to change options and SPACE to toggle between on (√) and off. Start out",
+        "easy by turning off most of the options and then gradually increase the",
+        "level of difficulty by turning on more and more options each time you",
+        "work with the program.  Continue until you have mastered all the forms.",
+    },
+    {
+        "   In addition the program assumes the knowledge of elementary German",
+        " structures such as pronouns and the forms of the auxiliary verbs haben,",
+        " sein, werden and the modal auxiliaries.  Some familiarity with verb",
+        " tense and the concept of active and passive voice is also assumed.",
+        "",
+        "   For a clear explanation of active and passive voice, cf:",
+        "",
+        "   Martin Durrell, Hammer's German Grammar and Usage, the passive voice.",
+        "",
+        "   Available from:   Routledge (Taylor & Francis Group),",
+        "                     Abingdon (Oxon) and New York,",
+        "                     or from any bookshop.",
+        "",
+    },
+    {
+        "   To exit the menu bar or the program: Press ESC.",
+        "",
+        "   To tag or untag variable to be tested:  Highlight desired variable",
+        "      and press SPACE.  Press ESC after variable is correctly set.",
+        "",
+        "   To change speed of right answer flag:  Press f8 and reset speed value.",
+        "",
+        "   To see correct answer and go on:  Press f10.",
+        "",
+        "   To type German letters:  ALT + a = ä  (or a)      a or A = Ä",
+        "                            ALT + o = ö  (or o)      o or O = Ö",
+        "                            ALT + u = ü  (or u)      u or U = Ü",
+        "                            ALT + s = ß  (or s)",
+    },
+};
+
+void write_page(Console& con, const InstructionPage& page, bool padded) {
+    for (int i = 0; i < kPageRows; ++i) {
+        std::string line = cp437(page[i]);
+        if (padded) line.resize(kInnerWidth, ' ');
+        if (line.empty()) continue;
+        locate(con, kFirstRow + i, 4);
+        put_text(con, line);
+    }
+}
+
+void wait_for_next_page(Console& con) {
+    set_color(con, 0, 3);
+    locate(con, 25, 30);
+    put_text(con, "Press any key to continue");
+    wait_key(con, 0);
+}
+
+}  // namespace
+
+void show_instructions(Console& con) {
+    copy_page(con, 1, 3);
+    set_pages(con, 3, 1);
+    set_color(con, 14, 0);
+    draw_frame(con, 7, 23, 2, 74, FrameLines::single);
+    set_color(con, 15, 0);
+    locate(con, 8, 33);
+    put_text(con, "Instructions");
+    write_page(con, kPages[0], false);
+    set_pages(con, 3, 3);
+    wait_for_next_page(con);
+    // The later pages are written straight onto the visible page, each wholly replacing
+    // the one before.
+    for (int page = 1; page < 3; ++page) {
+        set_color(con, 15, 0);
+        write_page(con, kPages[page], true);
+        wait_for_next_page(con);
+    }
+    set_pages(con, 1, 1);
+}
