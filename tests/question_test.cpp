@@ -1,5 +1,4 @@
 #include "session/question.h"
-#include "console/keys.h"
 #include "program_run.h"
 #include "session/answer.h"
 
@@ -223,11 +222,6 @@ TEST(AnswerKeys, UmlautAndCaseRules) {
         EXPECT_EQ(is_right_key(cp437(c.key)[0], cp437(c.expected)[0]), c.right)
             << "key " << c.key << " for " << c.expected;
     }
-    EXPECT_EQ(alt_umlaut(scan::kAltA), cp437("ä"));
-    EXPECT_EQ(alt_umlaut(scan::kAltO), cp437("ö"));
-    EXPECT_EQ(alt_umlaut(scan::kAltU), cp437("ü"));
-    EXPECT_EQ(alt_umlaut(scan::kAltS), cp437("ß"));
-    EXPECT_EQ(alt_umlaut(scan::kF1), "");
 }
 
 }  // namespace
@@ -245,14 +239,6 @@ TEST(QuestionKeys, EscShowsResultsAndDecliningResumesTheSameQuestion) {
     EXPECT_EQ(text_of(run.waits[2], 8, 22, 18), "Exit from program.");
     EXPECT_EQ(run.waits[3], before) << "the same question, item, tense and modal";
     EXPECT_TRUE(std::filesystem::exists(run.dir / "passdef"));
-}
-
-TEST(QuestionKeys, FunctionKeysOpenTheMenuAndTheQuestionGoesOn) {
-    ProgramRun run("F1 F2 F4 F5 F8 F6 F3", kPresentOnly);
-    run.prepare_question(1);
-    ask(run);
-    ASSERT_EQ(run.waits.size(), 8u);
-    for (const Page& page : run.waits) EXPECT_EQ(page, run.waits[0]);
 }
 
 TEST(QuestionScreen, VerbLabelsCarryTheTenseName) {

@@ -4,7 +4,8 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
-#include "ui/menu_bar.h"
+#include "menus/menu_bar.h"
+#include "ui/commands.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ Blanks blanks_of(const Program& p, Sentence sentence) {
 }
 
 // The next key of the entry: blanks typed during the entry are ignored.
-std::string next_key(Console& con) {
-    std::string key = get_key(con);
-    while (is_char(key, ' ')) key = get_key(con);
+Command next_command(Console& con) {
+    Command key = read_command(con);
+    while (is_char(key.key, ' ')) key = read_command(con);
     return key;
 }
 
@@ -73,38 +74,6 @@ bool travel_flag(Console& con, const std::string& word, double step_seconds) {
 
 }  // namespace
 
-std::string alt_umlaut(int scan) {
-    switch (scan) {
-        case scan::kAltA:
-            return std::string(1, kSmallA);
-        case scan::kAltO:
-            return std::string(1, kSmallO);
-        case scan::kAltU:
-            return std::string(1, kSmallU);
-        case scan::kAltS:
-            return std::string(1, kSharpS);
-        default:
-            return "";
-    }
-}
-
-int menu_item_of(int scan) {
-    switch (scan) {
-        case scan::kF1:
-            return 1;
-        case scan::kF2:
-            return 2;
-        case scan::kF4:
-            return 3;
-        case scan::kF5:
-            return 4;
-        case scan::kF8:
-            return 5;
-        default:
-            return 0;
-    }
-}
-
 bool is_right_key(char key, char expected) {
     struct Stand {
         char plain, umlaut;
@@ -119,7 +88,7 @@ bool is_right_key(char key, char expected) {
     return key == expected || key == lowered(expected);
 }
 
-bool enter_answer(Program& p, const std::string& first_key, Sentence sentence) {
+bool enter_answer(Program& p, char first_key, Sentence sentence) {
     Console& con = p.con;
     Blanks b = blanks_of(p, sentence);
     set_color(con, b.fg, b.bg);
@@ -131,29 +100,27 @@ bool enter_answer(Program& p, const std::string& first_key, Sentence sentence) {
             char expected = word[c];
             bool done = false;
             while (!done) {
-                std::string key = first_key;
-                if (!first) key = next_key(con);
+                Command key = first ? decode_key(std::string(1, first_key)) : next_command(con);
                 first = false;
-                if (is_char(key, kEsc)) {
+                if (key.kind == CommandKind::leave) {
                     escaped = true;
                     break;
                 }
-                int scan = scan_code(key);
-                if (int item = menu_item_of(scan); item != 0) {
-                    open_menu_bar(p, item);
+                if (key.kind == CommandKind::open_menu) {
+                    open_menu_bar({con, p.content, p.question.current_item, p.settings},
+                                  key.menu_item);
                     set_color(con, b.fg, b.bg);
                     continue;
                 }
-                if (scan == scan::kF10) {
+                if (key.kind == CommandKind::show_answer) {
                     show_answer(p, sentence);
                     set_color(con, 15, 4);
                     return false;
                 }
-                if (std::string umlaut = alt_umlaut(scan); !umlaut.empty()) key = umlaut;
-                if (key.size() != 1) continue;  // other extended keys mean nothing here
+                if (key.kind != CommandKind::letter) continue;  // other extended keys
 
                 ++p.scores.total_keys;
-                if (is_right_key(key[0], expected)) {
+                if (is_right_key(key.letter, expected)) {
                     ++p.scores.correct_keys;
                     locate(con, b.row, b.columns[w] + static_cast<int>(c));
                     put_text(con, std::string(1, expected));

@@ -11,7 +11,7 @@ enum class Sentence { active, rodizav };
 
 // Fills the blanks of `sentence` letter by letter, `first_key` being the key already
 // read. Returns true when the entry ended with Esc.
-bool enter_answer(Program& p, const std::string& first_key, Sentence sentence);
+bool enter_answer(Program& p, char first_key, Sentence sentence);
 
 // Writes every letter of every blank of `sentence`.
 void show_answer(Program& p, Sentence sentence);
@@ -22,9 +22,3 @@ void finish_item(Program& p);
 // Whether typed character `key` is right for the expected letter `expected` (CP437),
 // with the plain letters standing in for umlauts and ß.
 bool is_right_key(char key, char expected);
-
-// The umlaut an Alt key stands for (Alt+A ä, Alt+O ö, Alt+U ü, Alt+S ß), or "".
-std::string alt_umlaut(int scan);
-
-// Menu item 1..5 of a function key's scan code (F1, F2, F4, F5, F8), or 0.
-int menu_item_of(int scan);

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "console/cp437.h"
-#include "console/keys.h"
+#include "menus/menu_bar.h"
 #include "screens/exit.h"
 #include "screens/results.h"
 #include "session/answer.h"
+#include "ui/commands.h"
 #include "ui/drill_frame.h"
-#include "ui/menu_bar.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void step_tense(Program& p, int direction) {
 }
 
 // The answer entry of the question, for the sentence that carries the blanks.
-QuestionEnd answer(Program& p, const std::string& first_key) {
+QuestionEnd answer(Program& p, char first_key) {
     p.scores.item_fault = 0;
     Sentence sentence =
         conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active;
@@ -207,27 +207,22 @@ QuestionEnd ask_question(Program& p) {
     for (;;) {
         if (drop_waiting_keys) flush_keys(con);
         drop_waiting_keys = true;
-        std::string key = get_key(con);
-        int scan = scan_code(key);
-        if (std::string umlaut = alt_umlaut(scan); !umlaut.empty()) {
-            key = umlaut;
-            scan = -1;
-        }
-        if (int item = menu_item_of(scan); item != 0) {
-            open_menu_bar(p, item);
+        Command key = read_command(con);
+        if (key.kind == CommandKind::open_menu) {
+            open_menu_bar({con, p.content, p.question.current_item, p.settings}, key.menu_item);
             draw_question(p);
             continue;
         }
-        if (scan == scan::kF10) {
+        if (key.kind == CommandKind::show_answer) {
             p.scores.item_fault = 0;
             show_answer(
                 p, conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active);
             finish_item(p);
             return QuestionEnd::finished;
         }
-        if (scan == scan::kDown || scan == scan::kUp) {
+        if (key.kind == CommandKind::tense_down || key.kind == CommandKind::tense_up) {
             int before = p.question.current_tense;
-            step_tense(p, scan == scan::kDown ? 1 : -1);
+            step_tense(p, key.kind == CommandKind::tense_down ? 1 : -1);
             if (p.question.current_tense != before) {
                 draw_question(p);
             } else {
@@ -235,25 +230,25 @@ QuestionEnd ask_question(Program& p) {
             }
             continue;
         }
-        if (scan == scan::kRight || scan == scan::kLeft) {
+        if (key.kind == CommandKind::highlight_right || key.kind == CommandKind::highlight_left) {
             int& category = p.session.highlight_category;
-            category += scan == scan::kRight ? 1 : -1;
+            category += key.kind == CommandKind::highlight_right ? 1 : -1;
             if (category == 4) category = 1;
             if (category == 0) category = 3;
             draw_question(p);
             continue;
         }
-        if (scan >= 0) {  // any other extended key means nothing here
+        if (key.kind == CommandKind::none) {  // an extended key that means nothing here
             drop_waiting_keys = false;
             continue;
         }
-        if (is_char(key, kEsc)) {
+        if (key.kind == CommandKind::leave) {
             show_results(con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
                          p.session.question_number);
             confirm_exit(con, p.settings, p.settings_file());
             draw_question(p);
             continue;
         }
-        return answer(p, key);
+        return answer(p, key.letter);
     }
 }

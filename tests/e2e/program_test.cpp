@@ -187,6 +187,52 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     RecordProperty("session_bytes", static_cast<int>(term->output().size()));
 }
 
+// The clock box's time may move on when the question is drawn again; everything else
+// must come back exactly.
+std::vector<ScreenCell> without_clock(std::vector<ScreenCell> cells, int cols) {
+    for (int col = 72; col <= 76; ++col) cells[3 * cols + col - 1] = ScreenCell{};
+    return cells;
+}
+
+TEST_F(ProgramTest, PopUpsOpenOverTheDrillAndLeaveNothingBehind) {
+    start();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    ASSERT_TRUE(term->wait_quiet(100ms));
+    std::vector<ScreenCell> question = without_clock(term->snapshot(), term->cols());
+    auto back_to_question = [&] {
+        return term->wait_until(
+            [&] { return without_clock(term->snapshot(), term->cols()) == question; });
+    };
+
+    term->send("\x1bOQ");  // F2: the dictionary under its highlighted item
+    ASSERT_TRUE(term->wait_for_text(1, 11, "  f2 Dictionary  ")) << term->screen_text();
+    ASSERT_TRUE(term->wait_for_text(2, 11, "┌")) << term->screen_text();
+    EXPECT_EQ(term->cell(1, 11).fg, palette(15));
+    EXPECT_EQ(term->cell(1, 11).bg, palette(0));
+    EXPECT_EQ(term->cell(3, 14).bg, palette(3));
+    term->send("\x1b[C");  // Right: the verb forms
+    ASSERT_TRUE(term->wait_for_text(3, 29, " Infinitive:")) << term->screen_text();
+    EXPECT_EQ(term->cell(3, 30).fg, palette(4));
+    EXPECT_EQ(term->cell(3, 30).bg, palette(3));
+    EXPECT_TRUE(term->wait_until([&] { return term->text(2, 11, 1) != "┌"; }))
+        << "the dictionary box is gone: " << term->screen_text();
+    term->send("\x1b");
+    EXPECT_TRUE(back_to_question()) << term->screen_text();
+
+    // F8, Space on Show Clock, Esc: the question comes back with the clock box shaded.
+    term->send("\x1b[19~");
+    ASSERT_TRUE(term->wait_for_text(3, 64, "√ Show Clock")) << term->screen_text();
+    term->send(" ");
+    ASSERT_TRUE(term->wait_for_text(3, 64, "  Show Clock")) << term->screen_text();
+    term->send("\x1b");
+    EXPECT_TRUE(term->wait_for_text(4, 69, "▒▒▒▒▒▒▒▒▒▒▒")) << term->screen_text();
+    EXPECT_EQ(term->text(8, 5, 6), "ACTIVE");
+    EXPECT_EQ(term->text(1, 1, 8), " f1 Help");
+    EXPECT_EQ(term->cell(1, 68).bg, palette(3)) << "the highlight is gone";
+}
+
 struct EndingSignal {
     const char* name;
     int signal;        // sent with kill(), or 0

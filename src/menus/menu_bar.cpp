@@ -1,0 +1,109 @@
+#include "menus/menu_bar.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "menus/check_lists.h"
+#include "menus/popups.h"
+#include "ui/drill_frame.h"
+
+namespace {
+
+struct MenuItem {
+    const char* highlight;  // text on row 1 while the item is open
+    int column;             // where the highlight starts
+    int offset;             // the pop-up box: columns offset+1 .. offset+width,
+    int height;             //   rows 2 .. height+1
+    int width;
+    Popup popup;  // what runs in the box
+};
+
+// Items 1..5; the dictionary's box is sized from the item's glossary when it opens.
+const MenuItem kItems[kMenuItems] = {
+    {" f1 Help  ", 1, 0, 5, 18, help_box},
+    {"  f2 Dictionary  ", 11, 10, 0, 0, show_dictionary},
+    {"  f4 Show Verb forms  ", 28, 27, 10, 22, show_verb_forms},
+    {"  f5 Verb tenses  ", 50, 49, 9, 20, edit_tenses},
+    {"  f8 Options ", 68, 62, 10, 18, edit_options},
+};
+
+void open_item(const MenuContext& menu, MenuKeys& keys, int item) {
+    Console& con = menu.con;
+    const MenuItem& it = kItems[item - 1];
+    keys.key_pending = false;
+    copy_page(con, 0, 1);
+    set_pages(con, 1, 0);
+    set_color(con, 15, 0);
+    locate(con, 1, it.column);
+    put_text(con, it.highlight);
+    int height = it.height;
+    int width = it.width;
+    if (item == 2) {
+        height = dictionary_pairs(menu) + 2;
+        width = dictionary_width(menu);
+    }
+    draw_popup_box(con, it.offset, height, width, 0, 1);
+    it.popup(menu, keys);
+}
+
+// The item an extended key leads to: a function key's own item, the neighbour for Left
+// and Right (wrapping around), the same item for any other.
+int item_after(const Command& key, int item) {
+    switch (key.kind) {
+        case CommandKind::open_menu:
+            return key.menu_item;
+        case CommandKind::highlight_right:
+            return item % kMenuItems + 1;
+        case CommandKind::highlight_left:
+            return (item + kMenuItems - 2) % kMenuItems + 1;
+        default:
+            return item;
+    }
+}
+
+}  // namespace
+
+void draw_popup_box(Console& con, int offset, int height, int width, int visible_page,
+                    int active_page) {
+    set_pages(con, active_page, visible_page);
+    set_color(con, 0, 3);
+    for (int row = 2; row <= height + 1; ++row) {
+        locate(con, row, offset + 1);
+        put_text(con, std::string(std::max(width, 0), ' '));
+    }
+    std::string rule = repeated(cp437("─"), width - 2);
+    locate(con, 2, offset + 1);
+    put_text(con, cp437("┌") + rule + cp437("┐"));
+    for (int row = 3; row <= height; ++row) {
+        for (int col : {offset + 1, offset + width}) {
+            locate(con, row, col);
+            put_text(con, cp437("│"));
+        }
+    }
+    locate(con, height + 1, offset + 1);
+    put_text(con, cp437("└") + rule + cp437("┘"));
+    set_pages(con, active_page, active_page);
+}
+
+void open_menu_bar(const MenuContext& menu, int& item) {
+    Console& con = menu.con;
+    MenuKeys keys;
+    open_item(menu, keys, item);
+    for (;;) {
+        if (keys.key_pending) {
+            keys.key_pending = false;
+        } else {
+            keys.menu_key = read_command(con);
+        }
+        const Command& key = keys.menu_key;
+        if (is_extended(key.key)) {
+            item = item_after(key, item);
+            open_item(menu, keys, item);
+        } else if (key.kind == CommandKind::leave || is_char(key.key, kEnter)) {
+            set_pages(con, 0, 0);
+            set_color(con, 15, 4);
+            return;
+        }
+    }
+}

@@ -1,0 +1,84 @@
+#include "menus/popups.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxPairs = 6;  // the glossary table holds six pairs per item
+
+// Black on cyan inside the box; the hint on the message row in white on red.
+void press_esc_hint(Console& con) {
+    set_color(con, 15, 4);
+    locate(con, 21, 30);
+    put_text(con, " Press {ESC} to exit ");
+}
+
+struct VerbLabel {
+    int row;            // label row; its principal part goes on the row below
+    const char* label;  // text from column 29
+};
+
+constexpr VerbLabel kVerbLabels[] = {
+    {3, " Infinitive:"},
+    {5, " 3rd. sg.: "},
+    {7, " Imperfect:"},
+    {9, " Past Participle:"},
+};
+
+}  // namespace
+
+int dictionary_pairs(const MenuContext& menu) {
+    return std::clamp(menu.content.glossary_count[menu.current_item], 0, kMaxPairs);
+}
+
+int dictionary_width(const MenuContext& menu) {
+    const auto& glossary = menu.content.glossary[menu.current_item];
+    size_t longest = 0;
+    for (int k = 1; k <= dictionary_pairs(menu); ++k)
+        longest = std::max(longest, glossary[2 * k - 1].size() + glossary[2 * k].size());
+    return static_cast<int>(longest) + 9;
+}
+
+void show_dictionary(const MenuContext& menu, MenuKeys& keys) {
+    (void)keys;
+    Console& con = menu.con;
+    const auto& glossary = menu.content.glossary[menu.current_item];
+    set_color(con, 0, 3);
+    for (int k = 1; k <= dictionary_pairs(menu); ++k) {
+        locate(con, k + 2, 14);
+        put_line(con, glossary[2 * k - 1] + " - " + glossary[2 * k]);
+    }
+    press_esc_hint(con);
+    put_line(con, "");
+}
+
+void show_verb_forms(const MenuContext& menu, MenuKeys& keys) {
+    (void)keys;
+    Console& con = menu.con;
+    const auto& parts = menu.content.principal_parts[menu.current_item];
+    set_color(con, 4, 3);
+    for (const VerbLabel& v : kVerbLabels) {
+        locate(con, v.row, 29);
+        put_text(con, v.label);
+    }
+    set_color(con, 0, 3);
+    for (int k = 1; k <= 4; ++k) {
+        locate(con, kVerbLabels[k - 1].row + 1, 32);
+        put_line(con, parts[k]);
+    }
+    press_esc_hint(con);
+}
+
+void help_box(const MenuContext& menu, MenuKeys& keys) {
+    Console& con = menu.con;
+    set_pages(con, 1, 1);
+    press_esc_hint(con);
+    put_line(con, "");
+    set_color(con, 0, 3);
+    do {
+        flush_keys(con);
+        keys.menu_key = read_command(con);
+    } while (!returns_to_bar(keys.menu_key));
+    keys.key_pending = true;
+    set_color(con, 0, 3);
+}
