@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "content/content_rules.h"
+#include "checks/content_rules.h"
 
 extern const char kExercisesText[];
 

@@ -1,4 +1,4 @@
-#include "content/content_reference.h"
+#include "checks/content_reference.h"
 
 // clang-format off
 const std::array<std::string_view, kItemCount + 1> kItemInfinitives = {
