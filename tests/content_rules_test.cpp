@@ -77,7 +77,7 @@ const BrokenItem kBrokenItems[] = {
      "active sentence must be"},
     {"finite verb of another person", 2, 2, "12033, 3320112, 3, 6",
      "\"nähe\" is not the present for person 3 (\"näht\")"},
-    {"du form", 82, 3, "Du übt das Klavier jeden Tag.", "is not the present for person 2"},
+    {"du form", 82, 3, "Du übt das Klavierstück jeden Tag.", "is not the present for person 2"},
     {"pronoun subject of another person", 2, 3, "Er nähe heute neue Vorhänge.",
      "subject \"Er\" does not agree with person 1"},
     {"passive pronoun subject of another person", 5, 2, "11230, 3201112, 3, 3",
