@@ -85,7 +85,7 @@ TEST(AnswerEntry, EscInTheMiddleEndsTheSessionKeepingTheKeystrokes) {
 }
 
 TEST(AnswerEntry, UmlautsFromAltKeysPlainLettersAndAGermanKeyboard) {
-    // Item 82: "Das Klavier wird jeden Tag von dir geübt." with the verbs blanked.
+    // Item 82: "Das Klavierstück wird jeden Tag von dir geübt." with the verbs blanked.
     for (const char* keys : {"\"wirdge\" Alt+U \"bt\"", "\"wirdgeubt\"", "\"wirdgeübt\""}) {
         Outcome out = answer_item(82, keys, "11111010");
         EXPECT_EQ(out.scores.perfect_items, 1) << keys;

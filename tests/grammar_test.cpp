@@ -119,12 +119,13 @@ TEST(BuildTense, GivenItemsInTheImperfectAndWithEachModal) {
     };
     const Case cases[] = {
         {32, 2, 1, "Sie schlossen die Tür", "Die Tür wurde von Ihnen geschlossen"},
-        {82, 2, 1, "Du übtest das Klavier jeden Tag", "Das Klavier wurde jeden Tag von dir geübt"},
+        {82, 2, 1, "Du übtest das Klavierstück jeden Tag",
+         "Das Klavierstück wurde jeden Tag von dir geübt"},
         {23, 2, 1, "Die Musiker spielten Gitarren", "Gitarren wurden von den Musikern gespielt"},
         {28, 2, 1, "Wann öffnete man den Laden", "Wann wurde der Laden geöffnet"},
         {28, 7, 1, "Wann soll man den Laden öffnen", "Wann soll der Laden geöffnet werden"},
-        {82, 7, 3, "Du mußt das Klavier jeden Tag üben",
-         "Das Klavier muß jeden Tag von dir geübt werden"},
+        {82, 7, 3, "Du mußt das Klavierstück jeden Tag üben",
+         "Das Klavierstück muß jeden Tag von dir geübt werden"},
         {32, 7, 2, "Sie können die Tür schließen", "Die Tür kann von Ihnen geschlossen werden"},
         {23, 4, 1, "Die Musiker haben Gitarren gespielt",
          "Gitarren sind von den Musikern gespielt worden"},

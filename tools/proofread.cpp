@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "checks/content_rules.h"
 #include "console/cp437.h"
 #include "content/content.h"
-#include "content/content_rules.h"
 #include "content/content_text.h"
 #include "grammar/words.h"
 

@@ -1,4 +1,4 @@
-#include "content/content_reference.h"
+#include "checks/content_reference.h"
 
 // clang-format off
 const std::array<std::string_view, kItemCount + 1> kItemInfinitives = {
@@ -126,12 +126,13 @@ const GivenItem kGivenItems[] = {
        {"1233", "332112", "7", "3"},
        {"Sie schließen die Tür."},
        {"Die Tür wird von Ihnen geschlossen."}}}},
+    // Mended: "das Klavier üben" is not German; one practises a piece (same words and codes).
     {82,
      {{{"üben", "übt", "übte", "geübt"},
-       {"3", "üben", "practice", "das Klavier", "piano", "jeden Tag", "every day"},
+       {"3", "üben", "to practise", "das Klavierstück", "piano piece", "jeden Tag", "every day"},
        {"123300", "33200112", "2", "3"},
-       {"Du übst das Klavier jeden Tag."},
-       {"Das Klavier wird jeden Tag von dir geübt."}}}},
+       {"Du übst das Klavierstück jeden Tag."},
+       {"Das Klavierstück wird jeden Tag von dir geübt."}}}},
     {96,
      {{{"abholen", "holt ab", "holte ab", "abgeholt"},
        {"2", "abholen", "to pick up", "der Bahnhof", "train station"},

@@ -1,5 +1,7 @@
 // The rules every built-in exercise item must follow, checked on the source text.
-// The loader trusts the content; this check is what earns that trust (the tests run it).
+// The loader trusts the content; this check is what earns that trust (the tests and
+// `proofread --check` run it). It builds every tense with the grammar engine, so it
+// stands above both content and grammar, and the program itself does not use it.
 #pragma once
 
 #include <string>

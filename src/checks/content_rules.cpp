@@ -1,10 +1,10 @@
-#include "content/content_rules.h"
+#include "checks/content_rules.h"
 
 #include <algorithm>
 #include <optional>
 
+#include "checks/content_reference.h"
 #include "console/cp437.h"
-#include "content/content_reference.h"
 #include "content/content_text.h"
 #include "grammar/words.h"
 
