@@ -168,13 +168,95 @@ TEST(MenuBar, FunctionKeyThatEndsAListOpensItsItemAtOnce) {
         EXPECT_EQ(highlight_of(run.waits[i]), expected[i]) << "wait " << i;
 }
 
-TEST(MenuBar, HelpBoxReadsKeysTheWayTheHelpMenuWill) {
-    // Enter, Up and letters do nothing in the help box; F6 reopens it; Esc closes the bar.
-    MenuRun run(2, "F1 Enter Up x F6 Esc");
+// The help menu item highlighted on a page: 1 Credits, 2 Instructions, 3 Read Manual.
+int help_selected(const Page& page) {
+    for (int i = 1; i <= 3; ++i)
+        if (cell_of(page, i + 2, 2) == colour(15, 0)) return i;
+    return 0;
+}
+
+bool shows_help_menu(const Page& page) {
+    return text_of(page, 3, 2, 16) == " Credits        " && help_selected(page) != 0;
+}
+
+TEST(HelpMenu, SelectionMovesWithinTheThreeItems) {
+    struct Case {
+        const char* keys;
+        int selected;
+    };
+    const Case cases[] = {
+        {"F1", 1},
+        {"F1 Up", 1},
+        {"F1 Down", 2},
+        {"F1 Down Down Down", 3},
+        {"F1 Down Down Up", 2},
+        {"F1 Down x 5 Space Home End F10", 2},
+        {"F1 Down Down F6", 1},  // F6 closes the menu and the bar opens Help anew
+    };
+    for (const Case& c : cases) {
+        MenuRun run(2, c.keys);
+        run.ask();
+        ASSERT_TRUE(shows_help_menu(run.screen())) << c.keys;
+        EXPECT_EQ(help_selected(run.screen()), c.selected) << c.keys;
+        EXPECT_EQ(text_of(run.screen(), 21, 30, 21), " Press {ESC} to exit ") << c.keys;
+    }
+}
+
+TEST(HelpMenu, InstructionsThenBackWithInstructionsSelected) {
+    MenuRun run(2, "F1 Down Enter a b c");
     run.ask();
     ASSERT_EQ(run.waits.size(), 7u);
-    for (int i = 2; i <= 5; ++i) EXPECT_EQ(run.waits[i], run.waits[1]) << "wait " << i;
-    EXPECT_EQ(run.screen(), run.waits[0]);
+    EXPECT_TRUE(matches_golden(run.waits[3], "help_instructions_1"));
+    EXPECT_TRUE(matches_golden(run.waits[4], "help_instructions_2"));
+    EXPECT_TRUE(matches_golden(run.waits[5], "help_instructions_3"));
+    EXPECT_EQ(run.screen(), run.waits[2]) << "the menu as it was, Instructions selected";
+    EXPECT_TRUE(run.backend.queue.empty()) << "the page keys were dropped";
+}
+
+TEST(HelpMenu, CreditsShowsTheTitleOverTheDrillPage) {
+    MenuRun run(2, "F1 Enter Enter");
+    run.ask();
+    ASSERT_EQ(run.waits.size(), 4u);
+    const Page& title = run.waits[2];
+    EXPECT_EQ(text_of(title, 9, 8, 13), "SatzWandlerei");
+    EXPECT_EQ(text_of(title, 1, 1, 10), text_of(run.waits[0], 1, 1, 10))
+        << "the drill page behind it, not the menu bar";
+    EXPECT_EQ(run.screen(), run.waits[1]) << "the Enter closed the title only";
+}
+
+TEST(HelpMenu, ReadManualAndBack) {
+    MenuRun run(2, "F1 Down Down Enter PgDn Esc");
+    write_file(run.dir / "passmanu.doc", "First line\nSecond line\n");
+    run.ask();
+    ASSERT_EQ(run.waits.size(), 7u);
+    EXPECT_TRUE(matches_golden(run.waits[4], "help_manual_first_page"));
+    EXPECT_EQ(run.screen(), run.waits[3]) << "the menu again, Read Manual selected";
+}
+
+TEST(HelpMenu, MissingManualIsShownAndTheSessionGoesOn) {
+    MenuRun run(2, "F1 Down Down Enter Esc Esc \"werd\"");
+    std::filesystem::remove(run.dir / "passmanu.doc");
+    run.ask();
+    ASSERT_GE(run.waits.size(), 7u);
+    EXPECT_EQ(text_of(run.waits[4], 5, 5, 28), "File not found: passmanu.doc");
+    EXPECT_TRUE(shows_help_menu(run.waits[5]));
+    EXPECT_EQ(run.waits[6], run.waits[0]) << "Esc closed the bar";
+    EXPECT_EQ(run.p.scores.total_keys, 4) << "the answer goes on";
+}
+
+TEST(HelpMenu, LeavingKeysHandTheBarItsNextItem) {
+    struct Case {
+        const char* keys;
+        const char* highlight;
+    };
+    for (Case c : {Case{"F1 Right", "11-27"}, Case{"F1 Left", "68-80"}, Case{"F1 F5", "50-67"}}) {
+        MenuRun run(2, c.keys);
+        run.ask();
+        EXPECT_EQ(highlight_of(run.screen()), c.highlight) << c.keys;
+    }
+    MenuRun esc(2, "F1 Down Esc");
+    esc.ask();
+    EXPECT_EQ(esc.screen(), esc.waits[0]) << "Esc closes the whole bar";
 }
 
 TEST(CheckLists, SpeedRowStepsThroughTheThirteenValues) {

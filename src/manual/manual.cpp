@@ -5,6 +5,7 @@
 
 #include "console/cp437.h"
 #include "console/keys.h"
+#include "ui/commands.h"
 #include "ui/drill_frame.h"
 
 namespace {
@@ -232,15 +233,14 @@ void show_manual(Console& con, const std::filesystem::path& file) {
     for (;;) {
         set_color(con, 14, 0);
         display(con, view);
-        const std::string key = get_key(con);
-        if (is_char(key, kEsc)) break;
-        const int scan = scan_code(key);
-        if (scan == scan::kF1)
+        const Command key = read_command(con);
+        if (key.kind == CommandKind::leave) break;
+        if (scan_of(key) == scan::kF1)
             show_manual_help(con);
-        else if (scan == scan::kF10)
+        else if (scan_of(key) == scan::kF10)
             show_manual_credits(con);
         else
-            view.lines_above = move_window(view, scan);
+            view.lines_above = move_window(view, scan_of(key));
     }
     set_pages(con, 1, 1);
 }

@@ -2,6 +2,8 @@
 // the key handed back from a pop-up to the bar.
 #pragma once
 
+#include <filesystem>
+
 #include "console/console.h"
 #include "console/keys.h"
 #include "content/content.h"
@@ -10,10 +12,11 @@
 
 // The caller's state, lent to the bar for one run.
 struct MenuContext {
-    Console& con;                  // the console the bar draws on
-    const ContentTables& content;  // glossaries and principal parts
-    int current_item;              // item of the question shown, 1..96
-    Settings& settings;            // changed in place by the check lists
+    Console& con;                       // the console the bar draws on
+    const ContentTables& content;       // glossaries and principal parts
+    int current_item;                   // item of the question shown, 1..96
+    Settings& settings;                 // changed in place by the check lists
+    std::filesystem::path manual_file;  // the manual the help menu's viewer reads
 };
 
 // The key hand-back between the bar and its pop-ups, local to one run of the bar.
@@ -24,17 +27,3 @@ struct MenuKeys {
 
 // A pop-up of the bar: draws into the box already shown, and may read keys itself.
 using Popup = void (*)(const MenuContext& menu, MenuKeys& keys);
-
-// The keys on which a pop-up that reads keys returns to the bar (besides Enter, which only
-// the check lists hand back): Esc, F1, F2, F4, F5, F6, F8, Left and Right.
-inline bool returns_to_bar(const Command& key) {
-    switch (key.kind) {
-        case CommandKind::leave:
-        case CommandKind::open_menu:
-        case CommandKind::highlight_left:
-        case CommandKind::highlight_right:
-            return true;
-        default:
-            return scan_of(key) == scan::kF6;
-    }
-}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screens/help_menu.h"
+
 namespace {
 
 constexpr int kMaxPairs = 6;  // the glossary table holds six pairs per item
@@ -70,15 +72,6 @@ void show_verb_forms(const MenuContext& menu, MenuKeys& keys) {
 }
 
 void help_box(const MenuContext& menu, MenuKeys& keys) {
-    Console& con = menu.con;
-    set_pages(con, 1, 1);
-    press_esc_hint(con);
-    put_line(con, "");
-    set_color(con, 0, 3);
-    do {
-        flush_keys(con);
-        keys.menu_key = read_command(con);
-    } while (!returns_to_bar(keys.menu_key));
+    keys.menu_key = help_menu(menu.con, menu.manual_file);
     keys.key_pending = true;
-    set_color(con, 0, 3);
 }

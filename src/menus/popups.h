@@ -13,5 +13,5 @@ int dictionary_width(const MenuContext& menu);
 void show_dictionary(const MenuContext& menu, MenuKeys& keys);
 // The four principal parts of the current item's verb under their labels; returns at once.
 void show_verb_forms(const MenuContext& menu, MenuKeys& keys);
-// The help menu's box, still empty: reads keys until one that returns to the bar.
+// The help menu in its box, until a key that returns to the bar.
 void help_box(const MenuContext& menu, MenuKeys& keys);

@@ -107,8 +107,7 @@ bool enter_answer(Program& p, char first_key, Sentence sentence) {
                     break;
                 }
                 if (key.kind == CommandKind::open_menu) {
-                    open_menu_bar({con, p.content, p.question.current_item, p.settings},
-                                  key.menu_item);
+                    open_menu_bar(menu_context(p), key.menu_item);
                     set_color(con, b.fg, b.bg);
                     continue;
                 }

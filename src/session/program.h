@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "content/content.h"
 #include "grammar/words.h"
+#include "menus/menu_state.h"
 #include "ui/settings.h"
 
 constexpr int kQuestionsPerSession = 20;
@@ -57,3 +58,9 @@ struct Program {
     std::filesystem::path settings_file() const { return dir / "passdef"; }
     std::filesystem::path manual_file() const { return dir / "passmanu.doc"; }
 };
+
+// What the menu bar needs of the program: the console, the current item, the settings
+// it edits and the manual.
+inline MenuContext menu_context(Program& p) {
+    return {p.con, p.content, p.question.current_item, p.settings, p.manual_file()};
+}

@@ -209,7 +209,7 @@ QuestionEnd ask_question(Program& p) {
         drop_waiting_keys = true;
         Command key = read_command(con);
         if (key.kind == CommandKind::open_menu) {
-            open_menu_bar({con, p.content, p.question.current_item, p.settings}, key.menu_item);
+            open_menu_bar(menu_context(p), key.menu_item);
             draw_question(p);
             continue;
         }

@@ -54,3 +54,15 @@ Command read_command(Console& con) {
 int scan_of(const Command& command) {
     return scan_code(command.key);
 }
+
+bool returns_to_bar(const Command& key) {
+    switch (key.kind) {
+        case CommandKind::leave:
+        case CommandKind::open_menu:
+        case CommandKind::highlight_left:
+        case CommandKind::highlight_right:
+            return true;
+        default:
+            return scan_of(key) == scan::kF6;
+    }
+}

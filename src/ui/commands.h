@@ -33,3 +33,8 @@ Command read_command(Console& con);
 
 // Scan code of the command's key if it is an extended key, or -1.
 int scan_of(const Command& command);
+
+// The keys on which a pop-up of the menu bar that reads keys returns to the bar (besides
+// Enter, which only the check lists hand back): Esc, F1, F2, F4, F5, F6, F8, Left and
+// Right.
+bool returns_to_bar(const Command& key);

@@ -1,0 +1,68 @@
+#include "screens/help_menu.h"
+
+#include <algorithm>
+
+#include "console/keys.h"
+#include "manual/manual.h"
+#include "screens/instructions.h"
+#include "screens/title.h"
+
+namespace {
+
+constexpr int kHelpItems = 3;
+const char* const kHelpTexts[kHelpItems] = {" Credits        ", " Instructions   ",
+                                            " Read Manual    "};
+
+void draw_items(Console& con, int selected) {
+    for (int i = 1; i <= kHelpItems; ++i) {
+        if (i == selected)
+            set_color(con, 15, 0);
+        else
+            set_color(con, 0, 3);
+        locate(con, i + 2, 2);
+        put_text(con, kHelpTexts[i - 1]);
+    }
+    set_color(con, 0, 3);
+}
+
+void open_selected(Console& con, int selected, const std::filesystem::path& manual_file) {
+    switch (selected) {
+        case 1:
+            show_title(con);
+            set_pages(con, 1, 1);
+            break;
+        case 2:
+            show_instructions(con);
+            break;
+        default:
+            show_manual(con, manual_file);
+            break;
+    }
+}
+
+}  // namespace
+
+Command help_menu(Console& con, const std::filesystem::path& manual_file) {
+    set_pages(con, 1, 1);
+    set_color(con, 15, 4);
+    locate(con, 21, 30);
+    put_line(con, " Press {ESC} to exit ");
+    set_color(con, 0, 3);
+    int selected = 1;
+    for (;;) {
+        draw_items(con, selected);
+        // The key that closed a screen opened from here must not act on the menu.
+        flush_keys(con);
+        Command key = read_command(con);
+        if (returns_to_bar(key)) {
+            set_color(con, 0, 3);
+            return key;
+        }
+        if (is_char(key.key, kEnter))
+            open_selected(con, selected, manual_file);
+        else if (key.kind == CommandKind::tense_down)
+            selected = std::min(selected + 1, kHelpItems);
+        else if (key.kind == CommandKind::tense_up)
+            selected = std::max(selected - 1, 1);
+    }
+}

@@ -1,0 +1,12 @@
+// The help menu under the menu bar's Help item: Credits (the title screen), Instructions
+// and Read Manual.
+#pragma once
+
+#include <filesystem>
+
+#include "console/console.h"
+#include "ui/commands.h"
+
+// Runs the menu in the Help box already drawn on the popup page until a key closes it
+// (Esc, Left, Right, F1, F2, F4, F5, F6 or F8), and returns that key.
+Command help_menu(Console& con, const std::filesystem::path& manual_file);
