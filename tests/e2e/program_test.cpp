@@ -68,6 +68,20 @@ class ProgramTest : public ::testing::Test {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
     }
 
+    // The program ends with status 1 and, once the terminal is given back, `message`.
+    void expect_fatal_error(std::string_view message) {
+        auto status = term->wait_exit();
+        ASSERT_TRUE(status) << term->screen_text();
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 1);
+        expect_terminal_restored();
+        const std::string& out = term->output();
+        size_t restored = out.rfind(kLeaveAltScreen);
+        ASSERT_NE(restored, std::string::npos) << hex(out);
+        std::string after = out.substr(restored);
+        EXPECT_TRUE(contains(after, message)) << after;
+    }
+
     RunFolder folder;
     std::unique_ptr<Terminal> term;
 };
@@ -362,16 +376,7 @@ TEST_P(StartErrorTest, IsReportedAfterTheTerminalIsRestored) {
     std::filesystem::remove(passdef);
     GetParam().make(passdef);
     start();
-    auto status = term->wait_exit();
-    ASSERT_TRUE(status) << term->screen_text();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 1);
-    expect_terminal_restored();
-    const std::string& out = term->output();
-    size_t restored = out.rfind(kLeaveAltScreen);
-    ASSERT_NE(restored, std::string::npos) << hex(out);
-    std::string after = out.substr(restored);
-    EXPECT_TRUE(contains(after, "File not found: passdef")) << after;
+    expect_fatal_error("File not found: passdef");
     std::error_code ec;
     EXPECT_FALSE(std::filesystem::is_regular_file(passdef, ec)) << "a file was made";
 }
@@ -417,16 +422,7 @@ TEST_F(ProgramTest, ReadOnlySettingsFileIsReportedAndLeftAlone) {
     // The save comes as the exit question opens, before its key; should the question
     // stand there all the same, "y" leaves through it.
     if (term->wait_for_text(8, 22, kExitQuestion)) term->send("y");
-    auto status = term->wait_exit();
-    ASSERT_TRUE(status) << term->screen_text();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 1);
-    expect_terminal_restored();
-    const std::string& out = term->output();
-    size_t restored = out.rfind(kLeaveAltScreen);
-    ASSERT_NE(restored, std::string::npos) << hex(out);
-    std::string after_restore = out.substr(restored);
-    EXPECT_TRUE(contains(after_restore, "Permission denied: passdef")) << after_restore;
+    expect_fatal_error("Permission denied: passdef");
 
     struct stat after {};
     ASSERT_EQ(stat(passdef.c_str(), &after), 0);
