@@ -39,10 +39,13 @@ Blanks blanks_of(const Program& p, Sentence sentence) {
     return {10, 15, 4, q.active_blanks, q.active_blank_columns, q.active_blank_count};
 }
 
-// The next key of the entry: blanks typed during the entry are ignored.
-std::string next_key(Console& con) {
+// The next key of the entry, with the cursor on the blank it fills: blanks typed during
+// the entry are ignored.
+std::string next_key(Console& con, int row, int col) {
+    place_cursor(con, row, col);
     std::string key = get_key(con);
     while (is_char(key, ' ')) key = get_key(con);
+    hide_cursor(con);
     return key;
 }
 
@@ -113,7 +116,7 @@ bool enter_answer(Program& p, const std::string& first_key, Sentence sentence) {
             bool done = false;
             while (!done) {
                 std::string key = first_key;
-                if (!first) key = next_key(con);
+                if (!first) key = next_key(con, b.row, b.columns[w] + static_cast<int>(c));
                 first = false;
                 if (is_char(key, kEsc)) {
                     escaped = true;

@@ -105,6 +105,7 @@ void write_all(int fd, const void* data, size_t size) {
     setenv("TERM", options.term.c_str(), 1);
     setenv("LC_ALL", options.locale.c_str(), 1);
     for (const char* name : {"COLUMNS", "LINES", "ESCDELAY", "TERMINFO", "TMUX"}) unsetenv(name);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -394,7 +395,14 @@ ScreenCell Terminal::cell(int row, int col) const {
     out.bold = raw.attrs.bold;
     out.blink = raw.attrs.blink;
     out.reverse = raw.attrs.reverse;
+    out.underline = raw.attrs.underline != 0;
     return out;
+}
+
+ScreenPos Terminal::cursor_position() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1};
 }
 
 std::string Terminal::text(int row, int col, int length) const {
@@ -440,6 +448,7 @@ std::string sgr_of(const ScreenCell& cell) {
         "\x1b[" + colour_code(cell.fg, 30, 90, 39) + ";" + colour_code(cell.bg, 40, 100, 49);
     if (cell.bold) sgr += ";1";
     if (cell.blink) sgr += ";5";
+    if (cell.underline) sgr += ";4";
     if (cell.reverse) sgr += ";7";
     return sgr + "m";
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -46,6 +47,7 @@ struct Options {
     bool stdin_tty = true;           // false: standard input is /dev/null
     bool stdout_tty = true;          // false: standard output is /dev/null
     std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;  // more environment variables
 };
 
 // One cell of the emulator. Colours are palette indexes, -1 for the terminal's default.
@@ -56,7 +58,15 @@ struct ScreenCell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
     bool operator==(const ScreenCell&) const = default;
+};
+
+// A 1-based row and column of the screen.
+struct ScreenPos {
+    int row = 0;
+    int col = 0;
+    bool operator==(const ScreenPos&) const = default;
 };
 
 struct ExitStatus {
@@ -110,6 +120,7 @@ class Terminal {
     int cols() const { return cols_; }
     bool alt_screen() const { return alt_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
+    ScreenPos cursor_position() const;
     int bells() const { return bells_; }
 
     // Terminal modes of the pseudo-terminal now, and as they were before the program ran.
