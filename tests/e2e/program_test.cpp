@@ -55,6 +55,7 @@ class ProgramTest : public ::testing::Test {
     void wait_for_question() {
         ASSERT_TRUE(term->wait_for_text(14, 5, "RODIZAV")) << term->screen_text();
         ASSERT_TRUE(term->wait_for_text(8, 5, "ACTIVE")) << term->screen_text();
+        ASSERT_TRUE(term->wait_quiet(50ms)) << "the rows below have come too";
     }
 
     bool screen_shows(std::string_view text, Millis limit = 3000ms) {
@@ -288,9 +289,7 @@ TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     // Curses ignores SIGTSTP while it updates the screen: stop it where a person would.
     ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
-    ASSERT_TRUE(term->wait_until([&] {
-        return !term->alt_screen() && term->cursor_visible() && (term->modes().c_lflag & ECHO);
-    })) << "terminal not given back while stopped";
+    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
     expect_terminal_restored();
 
     term->kill(SIGCONT);
@@ -448,7 +447,7 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
 
     ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
-    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen(); }));
+    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
     expect_terminal_restored();
     term->kill(SIGCONT);
     EXPECT_TRUE(screen_back()) << term->screen_text();

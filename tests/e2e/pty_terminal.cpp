@@ -346,16 +346,23 @@ long Terminal::bytes_read() const {
     return 0;
 }
 
+namespace {
+
+// The state letter of a process in /proc (S sleeping, T stopped, ...), or 0.
+char process_state(pid_t pid) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+}  // namespace
+
 bool Terminal::wait_idle(Millis limit) {
     std::string proc = "/proc/" + std::to_string(pid_);
     return wait_until(
         [&] {
-            std::ifstream stat_file(proc + "/stat");
-            std::string stat((std::istreambuf_iterator<char>(stat_file)),
-                             std::istreambuf_iterator<char>());
-            size_t close = stat.rfind(')');
-            if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
-                return false;
+            if (process_state(pid_) != 'S') return false;
             // Where in the kernel it sleeps, if the kernel tells.
             std::ifstream wchan_file(proc + "/wchan");
             std::string wchan;
@@ -363,6 +370,10 @@ bool Terminal::wait_idle(Millis limit) {
             return wchan.empty() || wchan == "0" || wchan.find("poll") != std::string::npos;
         },
         limit);
+}
+
+bool Terminal::wait_stopped(Millis limit) {
+    return wait_until([&] { return process_state(pid_) == 'T'; }, limit);
 }
 
 // Bytes written to the terminal reach the program's input queue a moment later, so an

@@ -95,6 +95,8 @@ class Terminal {
     // Waits until the program sleeps in poll(), waiting for input (where a person's key
     // or signal finds it, rather than in the middle of an update).
     bool wait_idle(Millis limit = Millis(3000));
+    // Waits until the program has stopped itself (after SIGTSTP).
+    bool wait_stopped(Millis limit = Millis(3000));
     // Waits until the program has read everything sent to it.
     bool wait_input_read(Millis limit = Millis(3000));
     // Bytes the program has read so far (from any file), from /proc.
