@@ -27,7 +27,7 @@ struct ProgramRun {
     Program p;
     std::vector<Page> waits;          // the visible page at every key wait, in order
     std::vector<CursorSpot> cursors;  // the cursor at every key wait
-    bool exited = false;      // the program ended through the exit confirmation
+    bool exited = false;              // the program ended through the exit confirmation
 
     explicit ProgramRun(const std::string& keys, const std::string& passdef = kAllTenses)
         : backend(parse_keys(keys)), p(con, dir.path) {
