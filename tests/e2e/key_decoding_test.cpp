@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourTest,
                              return name;
                          });
 
-// A terminal without colours shows bright foregrounds bold and backgrounds reversed.
+// A terminal without colours shows bright foregrounds bold and backgrounds reversed; the
+// yellow of the highlighted words is underlined on a reversed background.
 TEST(NoColourTest, BrightIsBoldAndBackgroundIsReverse) {
     Options options;
     options.term = "vt100";
@@ -239,6 +240,7 @@ TEST(NoColourTest, BrightIsBoldAndBackgroundIsReverse) {
         EXPECT_EQ(cell.bold, fg >= 8);
         EXPECT_EQ(cell.reverse, bg != 0);
         EXPECT_EQ(cell.blink, blink);
+        EXPECT_EQ(cell.underline, fg == 14 && bg != 0) << "the highlight yellow, reversed";
     };
     for (int fg = 0; fg < 16; ++fg) expect_cell(1 + fg, fg, 7 - (fg & 7), false);
     for (int bg = 0; bg < 8; ++bg) expect_cell(17 + bg, 15, bg, false);
