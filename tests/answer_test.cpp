@@ -108,6 +108,33 @@ TEST(AnswerEntry, RightLettersAreWrittenInTheirOwnCaseAndColour) {
     EXPECT_EQ(cell_of(s, 16, 39), (Cell{'w', 15, 1}));
 }
 
+// "Der Ball wird geworfen.": the blanks start in columns 39 and 44 of row 16.
+TEST(AnswerEntry, CursorStandsOnTheNextBlankToFill) {
+    ProgramRun run("w x i \"rd\" F1 Esc g Esc", passdef("11111010"));
+    run.prepare_question(1);
+    EXPECT_EQ(ask_question(run.p), QuestionEnd::escaped);
+    const std::vector<CursorSpot> expected = {
+        {16, 39},                      // the question waits for the first letter
+        {16, 40},                      // after "w"
+        {16, 40},                      // a wrong letter leaves it where it is
+        {16, 41}, {16, 42}, {16, 44},  // from the end of a word to the next blank
+        {},                            // none in the help menu
+        {16, 44},                      // back from the menu bar
+        {16, 45},
+    };
+    EXPECT_EQ(run.cursors, expected);
+    EXPECT_EQ(run.con.cursor_spot, CursorSpot{}) << "hidden once the entry ends";
+}
+
+TEST(AnswerEntry, CursorIsHiddenOnceTheAnswerIsComplete) {
+    for (const char* keys : {"\"wirdgeworfen\"", "w F10"}) {
+        ProgramRun run(keys, passdef("11111010"));
+        run.prepare_question(1);
+        ask_question(run.p);
+        EXPECT_EQ(run.backend.cursor, CursorSpot{}) << keys << ": the praise shows no cursor";
+    }
+}
+
 TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
     ProgramRun run("\"wirdgeworfen\"", passdef("11111010"));
     run.prepare_question(1);

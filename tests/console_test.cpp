@@ -99,6 +99,28 @@ TEST_F(ConsoleFixture, CopyPageAndDrawingOutOfSight) {
     EXPECT_EQ(backend.shown[(3 - 1) * kCols + 4].fg, 14);
 }
 
+// The cursor goes out with the page; a cursor that did not move sends nothing.
+TEST_F(ConsoleFixture, CursorIsPresentedWhenItMovesOrHides) {
+    present(con);
+    EXPECT_EQ(backend.cursor, CursorSpot{}) << "hidden at the start";
+    int shows = backend.shows;
+    place_cursor(con, 16, 39);
+    present(con);
+    EXPECT_EQ(backend.shows, shows + 1);
+    EXPECT_EQ(backend.cursor, (CursorSpot{16, 39}));
+    hide_cursor(con);
+    place_cursor(con, 16, 39);
+    present(con);
+    EXPECT_EQ(backend.shows, shows + 1) << "hidden and back in between: nothing to show";
+    hide_cursor(con);
+    present(con);
+    EXPECT_EQ(backend.shows, shows + 2);
+    EXPECT_EQ(backend.cursor, CursorSpot{});
+    place_cursor(con, 0, 99);
+    present(con);
+    EXPECT_EQ(backend.cursor, (CursorSpot{1, 80})) << "kept on the page";
+}
+
 TEST_F(ConsoleFixture, OutOfRangePositionsStayOnThePage) {
     locate(con, 0, 0);
     put_text(con, "a");
@@ -149,8 +171,8 @@ TEST(ConsoleRandom, SameSeedSameNumbersInUnitRange) {
 }
 
 TEST(KeyScript, ReadableNamesBecomeKeys) {
-    auto steps = parse_keys("F1 Alt+A \"Bä\" Esc ~Enter");
-    ASSERT_EQ(steps.size(), 6u);
+    auto steps = parse_keys("F1 Alt+A \"Bä\" Esc ~Enter Alt+i Ctrl+S");
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].key, extended_key(scan::kF1));
     EXPECT_EQ(steps[1].key, extended_key(scan::kAltA));
     EXPECT_EQ(steps[2].key, "B");
@@ -159,6 +181,8 @@ TEST(KeyScript, ReadableNamesBecomeKeys) {
     EXPECT_FALSE(steps[4].during_pause);
     EXPECT_EQ(steps[5].key, std::string(1, kEnter));
     EXPECT_TRUE(steps[5].during_pause);
+    EXPECT_EQ(steps[6].key, extended_key(23));
+    EXPECT_EQ(steps[7].key, "\x13");
 }
 
 TEST(Cp437, RoundTripOfTheProgramsCharacters) {

@@ -25,14 +25,18 @@ struct ProgramRun {
     ScriptedBackend backend;
     Console con;
     Program p;
-    std::vector<Page> waits;  // the visible page at every key wait, in order
-    bool exited = false;      // the program ended through the exit confirmation
+    std::vector<Page> waits;          // the visible page at every key wait, in order
+    std::vector<CursorSpot> cursors;  // the cursor at every key wait
+    bool exited = false;              // the program ended through the exit confirmation
 
     explicit ProgramRun(const std::string& keys, const std::string& passdef = kAllTenses)
         : backend(parse_keys(keys)), p(con, dir.path) {
         con.backend = &backend;
         write_file(dir / "passdef", passdef);
-        backend.on_key_wait = [this] { waits.push_back(backend.shown); };
+        backend.on_key_wait = [this] {
+            waits.push_back(backend.shown);
+            cursors.push_back(backend.cursor);
+        };
     }
 
     // Runs the whole program from its start until the script runs dry or it ends.

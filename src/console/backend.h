@@ -21,11 +21,19 @@ struct Cell {
 // (row - 1) * kCols + (col - 1).
 using Page = std::array<Cell, kRows * kCols>;
 
+// Where the terminal's cursor stands on the shown page: a 1-based row and column, or row 0
+// when it is hidden.
+struct CursorSpot {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CursorSpot&) const = default;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
-    // Shows this page; called only when what is visible has changed.
-    virtual void show(const Page& page) = 0;
+    // Shows this page with the cursor; called only when what is visible has changed.
+    virtual void show(const Page& page, CursorSpot cursor) = 0;
     // Blocks until a key arrives that was not waiting at the call, or until `seconds` pass
     // (a negative limit waits for ever). The key stays queued. True when a key arrived.
     virtual bool wait_for_key(double seconds) = 0;

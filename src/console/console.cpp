@@ -110,10 +110,20 @@ void copy_page(Console& con, int src, int dst) {
     if (dst == con.visible_page) con.visible_changed = true;
 }
 
+void place_cursor(Console& con, int row, int col) {
+    con.cursor_spot = {std::clamp(row, 1, kRows), std::clamp(col, 1, kCols)};
+}
+
+void hide_cursor(Console& con) {
+    con.cursor_spot = {};
+}
+
 void present(Console& con) {
-    if (!con.visible_changed || con.backend == nullptr) return;
-    con.backend->show(con.pages[con.visible_page]);
+    if (con.backend == nullptr) return;
+    if (!con.visible_changed && con.cursor_spot == con.shown_cursor) return;
+    con.backend->show(con.pages[con.visible_page], con.cursor_spot);
     con.visible_changed = false;
+    con.shown_cursor = con.cursor_spot;
 }
 
 std::string poll_key(Console& con) {

@@ -18,6 +18,8 @@ struct Console {
     int fg = 7;                            // colour of later output
     int bg = 0;
     bool visible_changed = true;     // visible page differs from what the back-end shows
+    CursorSpot cursor_spot{};        // the terminal cursor the learner sees (row 0: hidden)
+    CursorSpot shown_cursor{};       // the cursor the back-end shows now
     std::uint64_t random_state = 0;  // state of the random generator
     Backend* backend = nullptr;      // where pages, keys, time and bell come from
 };
@@ -32,6 +34,11 @@ void put_number(Console& con, double x);
 int cursor_column(const Console& con);
 void set_pages(Console& con, int active, int visible);
 void copy_page(Console& con, int src, int dst);
+
+// The terminal's cursor, which the learner sees, apart from where output goes: shown on a
+// cell of the visible page, or hidden (as it is at the start).
+void place_cursor(Console& con, int row, int col);
+void hide_cursor(Console& con);
 
 // The put_number form of x without the cursor: "-" or a blank, the shortest decimal
 // form with no zero before the point of a value below one, then a blank.
@@ -54,7 +61,8 @@ double seconds_since_midnight(Console& con);
 void seed_random(Console& con, double seed);
 double random_unit(Console& con);
 
-// Hands the visible page to the back-end if it changed since it was last shown.
+// Hands the visible page and the cursor to the back-end if either changed since they were
+// last shown.
 void present(Console& con);
 
 // Cell of a page at a 1-based row and column.

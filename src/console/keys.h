@@ -32,6 +32,24 @@ constexpr int kPgDn = 81;
 constexpr char kEsc = 27;
 constexpr char kEnter = 13;
 
+// What a typed symbol becomes whose CP437 code is a control code ("←" is 27, "♪" 13,
+// "○" 9): a printable key that matches no letter of an answer, never the control key.
+constexpr char kControlGlyphKey = static_cast<char>(0xFE);
+
+// Scan codes of Alt with the letters A..Z, as a PC keyboard reports them.
+constexpr unsigned char kAltLetterScans[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+
+// Scan code of Alt with an ASCII letter of either case, or -1. Letters are mapped by
+// arithmetic, never through the locale (a Turkish toupper('i') is not 'I').
+inline int alt_letter_scan(char c) {
+    if (c >= 'a' && c <= 'z') return kAltLetterScans[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return kAltLetterScans[c - 'A'];
+    return -1;
+}
+
 inline std::string extended_key(int scan_code) {
     return std::string{'\0', static_cast<char>(scan_code)};
 }

@@ -28,10 +28,6 @@ const std::map<std::string, std::string, std::less<>>& named_keys() {
         {"Down", extended_key(scan::kDown)},
         {"Left", extended_key(scan::kLeft)},
         {"Right", extended_key(scan::kRight)},
-        {"Alt+A", extended_key(scan::kAltA)},
-        {"Alt+O", extended_key(scan::kAltO)},
-        {"Alt+U", extended_key(scan::kAltU)},
-        {"Alt+S", extended_key(scan::kAltS)},
         {"Esc", std::string(1, kEsc)},
         {"Enter", std::string(1, kEnter)},
         {"Space", " "},
@@ -39,6 +35,17 @@ const std::map<std::string, std::string, std::less<>>& named_keys() {
         {"Backspace", "\b"},
     };
     return names;
+}
+
+// "Alt+" or "Ctrl+" with a letter, in the program's form; "" for any other token.
+std::string chord_key(std::string_view token) {
+    if (token.size() != 5 && token.size() != 6) return "";
+    const char letter = token.back();
+    const int alt = alt_letter_scan(letter);
+    if (alt < 0) return "";
+    if (token.substr(0, token.size() - 1) == "Alt+") return extended_key(alt);
+    if (token.substr(0, token.size() - 1) == "Ctrl+") return std::string(1, letter & 0x1F);
+    return "";
 }
 
 }  // namespace
@@ -70,6 +77,8 @@ std::vector<ScriptStep> parse_keys(std::string_view script) {
         auto named = named_keys().find(token);
         if (named != named_keys().end()) {
             steps.push_back({named->second, during_pause});
+        } else if (std::string chord = chord_key(token); !chord.empty()) {
+            steps.push_back({chord, during_pause});
         } else {
             std::string c = cp437(token);
             if (c.size() != 1) throw std::invalid_argument("unknown key: " + std::string(token));
@@ -87,8 +96,9 @@ void ScriptedBackend::add_keys(std::string_view keys) {
     for (auto& step : parse_keys(keys)) script.push_back(step);
 }
 
-void ScriptedBackend::show(const Page& page) {
+void ScriptedBackend::show(const Page& page, CursorSpot cursor_spot) {
     shown = page;
+    cursor = cursor_spot;
     ++shows;
     if (on_show) on_show(page);
 }

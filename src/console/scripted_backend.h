@@ -20,8 +20,9 @@ struct ScriptStep {
 };
 
 // Parses a key script of readable names separated by blanks: F1..F10, Up, Down, Left,
-// Right, Home, End, PgUp, PgDn, Alt+A/O/U/S, Esc, Enter, Space, Tab, Backspace, a single
-// character, or a quoted text typed character by character ("Ball", UTF-8 allowed).
+// Right, Home, End, PgUp, PgDn, Alt+ or Ctrl+ with a letter (Alt+A, Ctrl+S), Esc, Enter,
+// Space, Tab, Backspace, a single character, or a quoted text typed character by
+// character ("Ball", UTF-8 allowed).
 // A leading "~" makes the key arrive during the next pause instead of at a key wait.
 std::vector<ScriptStep> parse_keys(std::string_view script);
 
@@ -29,7 +30,7 @@ class ScriptedBackend : public Backend {
   public:
     explicit ScriptedBackend(std::vector<ScriptStep> script, double start_clock = 10 * 3600.0);
 
-    void show(const Page& page) override;
+    void show(const Page& page, CursorSpot cursor_spot) override;
     bool wait_for_key(double seconds) override;
     std::string take_key() override;
     void bell() override { ++bells; }
@@ -47,8 +48,9 @@ class ScriptedBackend : public Backend {
     double waited = 0;              // total time spent in timed key waits
     double pause_key_at = -1;       // clock when the last key arrived during a pause
     int bells = 0;
-    int shows = 0;  // number of times a page was handed over
-    Page shown{};   // the page last handed over
+    int shows = 0;        // number of times a page was handed over
+    Page shown{};         // the page last handed over
+    CursorSpot cursor{};  // the cursor handed over with it
     // Called each time the program blocks for a key, before the next key arrives.
     std::function<void()> on_key_wait;
     // Called with every page handed over, for tests that follow an animation.

@@ -1,6 +1,6 @@
-// The terminal back-end: pages drawn through the curses screen, keys decoded from what
-// the terminal sends, and the terminal given back on every way out. This is the only
-// file that includes the curses header.
+// The terminal back-end: pages drawn through the curses screen, the bytes the terminal
+// sends handed to the key decoder, and the terminal given back on every way out. This is
+// the only file that includes the curses header.
 #include "console/terminal_backend.h"
 
 #include <curses.h>
@@ -8,22 +8,25 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
+#include "console/errors.h"
+#include "console/key_decoder.h"
 #include "console/keys.h"
 
 namespace {
@@ -55,67 +58,39 @@ extern "C" void note_resize(int) {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// A lone Esc is reported after this many milliseconds without a following byte.
+// The rest of a key's bytes must come within this many milliseconds; a lone Esc is the
+// Esc key once they have passed.
 constexpr int kEscDelayMs = 25;
-
-// Sequences that some terminfo entries lack; each is added only if it is still unbound.
-struct ExtraSequence {
-    const char* bytes;
-    int code;
-};
-constexpr ExtraSequence kExtraSequences[] = {
-    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
-    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},
-    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[A", KEY_UP},     {"\033OA", KEY_UP},
-    {"\033[B", KEY_DOWN},   {"\033OB", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},
-    {"\033[D", KEY_LEFT},   {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},
-    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
-    {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-    {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
-    {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
-    {"\033[[E", KEY_F(5)},  {"\033OM", KEY_ENTER},
-};
-
-// Curses key codes and the scan codes they stand for.
-struct KeyScan {
-    int code;
-    int scan;
-};
-constexpr KeyScan kKeyScans[] = {
-    {KEY_F(1), scan::kF1},    {KEY_F(2), scan::kF2},     {KEY_F(3), scan::kF3},
-    {KEY_F(4), scan::kF4},    {KEY_F(5), scan::kF5},     {KEY_F(6), scan::kF6},
-    {KEY_F(7), scan::kF7},    {KEY_F(8), scan::kF8},     {KEY_F(9), scan::kF9},
-    {KEY_F(10), scan::kF10},  {KEY_UP, scan::kUp},       {KEY_DOWN, scan::kDown},
-    {KEY_LEFT, scan::kLeft},  {KEY_RIGHT, scan::kRight}, {KEY_HOME, scan::kHome},
-    {KEY_FIND, scan::kHome},  {KEY_A1, scan::kHome},     {KEY_END, scan::kEnd},
-    {KEY_SELECT, scan::kEnd}, {KEY_C1, scan::kEnd},      {KEY_PPAGE, scan::kPgUp},
-    {KEY_A3, scan::kPgUp},    {KEY_NPAGE, scan::kPgDn},  {KEY_C3, scan::kPgDn},
-};
-
-// Scan codes of Alt with a letter, as a PC keyboard reports them.
-constexpr unsigned char kAltScans[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-};
-
-// A letter followed by a combining diaeresis (what a dead key may send).
-struct Umlaut {
-    char base;
-    char32_t composed;
-};
-constexpr Umlaut kUmlauts[] = {
-    {'a', U'\u00E4'}, {'o', U'\u00F6'}, {'u', U'\u00FC'}, {'A', U'\u00C4'}, {'O', U'\u00D6'},
-    {'U', U'\u00DC'}, {'e', U'\u00EB'}, {'i', U'\u00EF'}, {'y', U'\u00FF'},
-};
-constexpr wint_t kCombiningDiaeresis = 0x0308;
 
 // The 16 colours in the PC numbering (1 blue, 4 red) as ANSI colours (1 red, 4 blue).
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The yellow that highlights a word category.
+constexpr int kHighlightYellow = 14;
 
 enum class ColourMode { sixteen, eight, none };
 
-const char* const kTooSmall[] = {"Please enlarge the terminal", "to at least 80 x 25."};
+// The request shown while the window is below 80 x 25. A window one row short (most
+// terminals open with 24 rows) is told how to get that row.
+std::vector<std::string> size_request(int rows, int cols) {
+    char sizes[64];
+    std::snprintf(sizes, sizeof sizes, "needs %d x %d, this window is %d x %d", kCols, kRows, cols,
+                  rows);
+    std::vector<std::string> lines = {"Satzwandlerei", sizes, ""};
+    if (rows == kRows - 1 && cols >= kCols) {
+        lines.insert(lines.end(), {"Please make the window one row taller:",
+                                   "drag its lower edge down by one row,",
+                                   "or set 25 rows in the terminal's preferences."});
+    } else {
+        lines.push_back("Please make the window larger.");
+    }
+    lines.push_back("The drill goes on as soon as it fits.");
+    return lines;
+}
+
+[[noreturn]] void keyboard_failed() {
+    throw FatalError(std::string("Cannot wait for the keyboard: ") + std::strerror(errno));
+}
 
 // Curses needs the character set of the user's locale for UTF-8 and wide characters. Only
 // LC_CTYPE: the other categories stay "C", so numbers in passdef read the same everywhere
@@ -140,6 +115,17 @@ void install_signal_handlers() {
     for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &action, nullptr);
 }
 
+// Ctrl+S and Ctrl+Q reach the program as keys instead of stopping and restarting the
+// screen. Curses keeps this as the program's mode (also after a stop) and gives the
+// terminal its own modes back at the end.
+void turn_off_flow_control() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+}
+
 void empty_wake_pipe() {
     char bytes[64];
     while (read(g_wake_pipe[0], bytes, sizeof bytes) > 0) {
@@ -150,15 +136,31 @@ void empty_wake_pipe() {
 // limit). Returns the poll flags of standard input, 0 when it has nothing.
 short wait_for_input(int ms) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-    if (poll(fds, 2, ms) <= 0) return 0;
+    int ready = poll(fds, 2, ms);
+    if (ready < 0 && errno != EINTR) keyboard_failed();  // waiting again would only spin
+    if (ready <= 0) return 0;
     if (fds[1].revents != 0) empty_wake_pipe();
     return fds[0].revents;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// True when the terminal sends more within `ms`; signals do not cut the wait short.
+bool input_within(int ms) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) return false;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&fd, 1, static_cast<int>(left.count()));
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) keyboard_failed();
+    }
+}
+
 // Defined at the end of the file, where the terminfo header comes in.
 bool terminal_is_usable();
-
-using SteadyClock = std::chrono::steady_clock;
+std::vector<KeySequence> terminfo_keys();
 
 // The back-end alive in this process, so std::terminate can give the terminal back.
 TerminalBackend* g_live_backend = nullptr;
@@ -176,37 +178,32 @@ struct TerminalBackend::State {
     SCREEN* screen = nullptr;
     bool ended = false;
     ColourMode colours = ColourMode::none;
-    std::deque<std::string> queue;  // decoded keys not yet taken
-    unsigned long keys_added = 0;   // key presses, queued or ignored; a wait ends when this grows
-    // Keys queued after the last screen went out answer that screen, so the next wait
-    // counts them as new (the program cannot be told apart from a slow typist otherwise).
-    unsigned long keys_at_show = 0;
+    KeyDecoder decoder;  // bytes from the terminal to keys; holds the keys not yet taken
+    // Key presses decoded when the last screen went out: keys after it answer that screen,
+    // so the next wait counts them as new (the program cannot be told apart from a slow
+    // typist otherwise).
+    unsigned long presses_at_show = 0;
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
     Page page{};                // the page last handed over
+    CursorSpot cursor{};        // the cursor handed over with it
     bool have_page = false;
     Page drawn{};              // what stdscr holds, cell by cell
     bool drawn_valid = false;  // false: the next paint draws every cell
+    bool cursor_on = false;    // the terminal shows its cursor
     bool too_small = false;    // terminal below 80 x 25: the request is shown
 
     void set_up_colours();
-    void set_up_keys();
     short pair_of(int fg, int bg) const;
     attr_t attrs_of(int& fg, int bg) const;
     void draw_cell(int row, int col, const Cell& cell);
+    void show_cursor(bool on);
     void paint();
     void show_size_request();
     void on_resize();
     void follow_size();
 
     void check_signals();
-    void push(std::string key);
-    void push_char(char32_t code_point);
-    void note_ignored_press();
-    void decode(int rc, wint_t ch);
-    void decode_function_key(wint_t code);
-    void decode_char(wint_t ch);
-    void decode_escape();
-    bool read_now(wint_t& ch, int& rc);
+    bool read_available();
     bool drain();
 };
 
@@ -252,13 +249,13 @@ attr_t TerminalBackend::State::attrs_of(int& fg, int bg) const {
         fg -= 16;
     }
     if (fg >= 8 && colours != ColourMode::sixteen) attrs |= A_BOLD;
-    if (colours == ColourMode::none && bg != 0) attrs |= A_REVERSE;
+    if (colours == ColourMode::none && bg != 0) {
+        attrs |= A_REVERSE;
+        // A reversed cell shows no foreground colour: the highlighted words would look
+        // like the white ones beside them.
+        if (fg == kHighlightYellow) attrs |= A_UNDERLINE;
+    }
     return attrs;
-}
-
-void TerminalBackend::State::set_up_keys() {
-    for (const auto& extra : kExtraSequences)
-        if (key_defined(extra.bytes) == 0) define_key(extra.bytes, extra.code);
 }
 
 void TerminalBackend::State::draw_cell(int row, int col, const Cell& cell) {
@@ -272,7 +269,14 @@ void TerminalBackend::State::draw_cell(int row, int col, const Cell& cell) {
     mvwadd_wch(stdscr, row, col, &wide);
 }
 
-// Brings stdscr up to the last page and lets curses send what changed.
+void TerminalBackend::State::show_cursor(bool on) {
+    if (on == cursor_on) return;
+    curs_set(on ? 1 : 0);
+    cursor_on = on;
+}
+
+// Brings stdscr up to the last page and lets curses send what changed. The cursor is
+// hidden before the update and shown after it, so it never wanders over the screen.
 void TerminalBackend::State::paint() {
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
@@ -283,22 +287,30 @@ void TerminalBackend::State::paint() {
     }
     drawn = page;
     drawn_valid = true;
+    const bool cursor_shown = cursor.row > 0;
+    if (!cursor_shown) show_cursor(false);
+    leaveok(stdscr, cursor_shown ? FALSE : TRUE);  // a hidden cursor needs no moves to park it
+    if (cursor_shown) wmove(stdscr, cursor.row - 1, cursor.col - 1);
     wnoutrefresh(stdscr);
     doupdate();
+    if (cursor_shown) show_cursor(true);
 }
 
 // A short request, centred and cut to whatever fits: nothing is drawn outside the screen.
 void TerminalBackend::State::show_size_request() {
+    show_cursor(false);
     werase(stdscr);
-    int lines = static_cast<int>(std::size(kTooSmall));
-    int top = LINES > lines ? (LINES - lines) / 2 : 0;
-    for (int i = 0; i < lines && top + i < LINES; ++i) {
-        int length = static_cast<int>(std::strlen(kTooSmall[i]));
+    const std::vector<std::string> lines = size_request(LINES, COLS);
+    const int count = static_cast<int>(lines.size());
+    const int top = LINES > count ? (LINES - count) / 2 : 0;
+    for (int i = 0; i < count && top + i < LINES; ++i) {
+        int length = static_cast<int>(lines[i].size());
         int shown = length < COLS ? length : COLS;
-        mvwaddnstr(stdscr, top + i, (COLS - shown) / 2, kTooSmall[i], shown);
+        mvwaddnstr(stdscr, top + i, (COLS - shown) / 2, lines[i].c_str(), shown);
     }
     drawn_valid = false;
     clearok(curscr, TRUE);
+    leaveok(stdscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
 }
@@ -340,119 +352,45 @@ void TerminalBackend::State::check_signals() {
     }
 }
 
-void TerminalBackend::State::push(std::string key) {
-    queue.push_back(std::move(key));
-    ++keys_added;
-}
-
-void TerminalBackend::State::push_char(char32_t code_point) {
-    int byte = unicode_to_cp437(code_point);
-    if (byte > 0)
-        push(std::string(1, static_cast<char>(byte)));
-    else
-        note_ignored_press();
-}
-
-// A key the program has no form for is not queued, but it is a key press all the same:
-// it ends a wait for any key (the title's "Press any key", the pauses after an answer).
-void TerminalBackend::State::note_ignored_press() {
-    ++keys_added;
-}
-
-// Reads one input event without waiting. False when nothing is there.
-bool TerminalBackend::State::read_now(wint_t& ch, int& rc) {
-    wtimeout(stdscr, 0);
-    rc = wget_wch(stdscr, &ch);
-    return rc != ERR;
-}
-
-void TerminalBackend::State::decode(int rc, wint_t ch) {
-    if (rc == KEY_CODE_YES)
-        decode_function_key(ch);
-    else
-        decode_char(ch);
-}
-
-void TerminalBackend::State::decode_function_key(wint_t code) {
-    int key = static_cast<int>(code);
-    if (key == KEY_RESIZE) return follow_size();
-    if (too_small) return;  // keys typed blind are dropped
-    if (key == KEY_ENTER) return push(std::string(1, kEnter));
-    if (key == KEY_BACKSPACE) return push("\b");
-    for (const auto& entry : kKeyScans)
-        if (entry.code == key) return push(extended_key(entry.scan));
-    // Any other function key has no form in the program and is ignored.
-    note_ignored_press();
-}
-
-void TerminalBackend::State::decode_char(wint_t ch) {
-    if (ch == 27) return decode_escape();
-    if (too_small) return;
-    if (ch == kCombiningDiaeresis) {
-        // Turns the letter just typed into its umlaut; alone, the mark is ignored.
-        if (queue.empty() || queue.back().size() != 1) return;
-        for (const auto& u : kUmlauts) {
-            if (queue.back()[0] != u.base) continue;
-            int byte = unicode_to_cp437(u.composed);
-            if (byte > 0) queue.back() = std::string(1, static_cast<char>(byte));
-            return;
+// Hands what the terminal has sent to the decoder, without waiting. True when bytes came.
+bool TerminalBackend::State::read_available() {
+    for (;;) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&fd, 1, 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) keyboard_failed();
+        if (ready == 0) return false;
+        if (fd.revents & POLLNVAL) throw TerminalGone{SIGHUP};
+        char bytes[256];
+        ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n > 0) {
+            feed_bytes(decoder, std::string_view(bytes, static_cast<size_t>(n)));
+            return true;
         }
-        return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return false;
+        throw TerminalGone{SIGHUP};  // end of file or EIO: the terminal hung up
     }
-    if (ch == '\r' || ch == '\n') return push(std::string(1, kEnter));
-    if (ch == 127 || ch == 8) return push("\b");
-    if (ch == 0) return note_ignored_press();  // NUL would read as an extended key
-    if (ch < 32) return push(std::string(1, static_cast<char>(ch)));  // Tab, Ctrl keys
-    push_char(static_cast<char32_t>(ch));
 }
 
-// Esc followed at once by a letter is Alt with that letter; Esc [ or Esc O with more
-// bytes behind is a sequence nobody bound, swallowed whole; Esc with a digit, blank or
-// sign is Alt with it, a key with no meaning; anything else after Esc is the Esc key and
-// then a key of its own.
-void TerminalBackend::State::decode_escape() {
-    wint_t next;
-    int rc;
-    if (!read_now(next, rc)) {
-        if (!too_small) push(std::string(1, kEsc));
-        return;
-    }
-    if (rc == OK && (next == '[' || next == 'O')) {
-        wint_t rest;
-        int rest_rc;
-        if (!read_now(rest, rest_rc)) {
-            if (too_small) return;
-            if (next == 'O') return push(extended_key(scan::kAltO));
-            push(std::string(1, kEsc));
-            return push("[");
-        }
-        // An unknown control sequence: parameters and intermediates, then a final byte.
-        while (next == '[' && rest_rc == OK && rest >= 0x20 && rest < 0x40)
-            if (!read_now(rest, rest_rc)) break;
-        return;
-    }
-    if (rc == OK && next < 128 && std::isalpha(static_cast<int>(next))) {
-        if (too_small) return;
-        return push(extended_key(kAltScans[std::toupper(static_cast<int>(next)) - 'A']));
-    }
-    // Alt with a digit, a blank or a sign: a key with no meaning here, never an Esc.
-    if (rc == OK && next >= 0x20 && next < 0x7F) {
-        if (!too_small) note_ignored_press();
-        return;
-    }
-    if (!too_small) push(std::string(1, kEsc));
-    decode(rc, next);
-}
-
-// Moves every key already available into the queue, without blocking. True when
-// anything was read.
+// Decodes every key already sent, without blocking; only a key still missing bytes gets
+// the Esc delay for the rest. Keys typed while the size request shows are dropped: the
+// learner cannot see what they would do. True when anything was read.
 bool TerminalBackend::State::drain() {
-    wint_t ch;
-    int rc;
+    const size_t queued = decoder.keys.size();
+    const unsigned long presses = decoder.presses;
     bool read_any = false;
-    while (read_now(ch, rc)) {
-        decode(rc, ch);
-        read_any = true;
+    while (read_available()) read_any = true;
+    while (key_incomplete(decoder)) {
+        if (input_within(kEscDelayMs) && read_available()) {
+            read_any = true;
+            continue;
+        }
+        end_of_input(decoder);
+    }
+    if (too_small) {
+        decoder.keys.resize(queued);
+        decoder.presses = presses;
     }
     return read_any;
 }
@@ -465,18 +403,18 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     if (!terminal_is_usable()) throw std::runtime_error("cannot use this terminal (check TERM)");
     s.screen = newterm(nullptr, stdout, stdin);
     if (s.screen == nullptr) throw std::runtime_error("cannot use this terminal (check TERM)");
-    set_escdelay(kEscDelayMs);
     cbreak();  // Ctrl+C and Ctrl+Z stay signals
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, FALSE);    // Alt arrives as Esc and the letter, not as an eighth bit
+    keypad(stdscr, TRUE);   // the keys' sequences are then those the terminfo entry names
+    meta(stdscr, FALSE);    // Alt arrives as Esc and the key, not as an eighth bit
     leaveok(stdscr, TRUE);  // the cursor is hidden: no moves to park it
     typeahead(-1);          // an update always goes out whole, even with keys waiting
     curs_set(0);
+    turn_off_flow_control();
     s.set_up_colours();
-    s.set_up_keys();
+    s.decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    s.decoder.terminal_keys = terminfo_keys();
     s.too_small = LINES < kRows || COLS < kCols;
     if (s.too_small) s.show_size_request();
     g_live_backend = this;
@@ -502,13 +440,14 @@ void TerminalBackend::end() {
     std::fflush(stdout);
 }
 
-void TerminalBackend::show(const Page& page) {
+void TerminalBackend::show(const Page& page, CursorSpot cursor) {
     State& s = *state_;
     s.page = page;
+    s.cursor = cursor;
     s.have_page = true;
     if (s.ended) return;
     s.drain();  // keys typed before this screen appeared are older than it
-    s.keys_at_show = s.keys_added;
+    s.presses_at_show = s.decoder.presses;
     s.screen_fresh = true;
     if (!s.too_small) s.paint();
 }
@@ -519,9 +458,9 @@ bool TerminalBackend::wait_for_key(double seconds) {
     s.check_signals();
     s.drain();
     // Keys typed before the call (and before the screen they answer) were already waiting.
-    const unsigned long before = s.screen_fresh ? s.keys_at_show : s.keys_added;
+    const unsigned long before = s.screen_fresh ? s.presses_at_show : s.decoder.presses;
     s.screen_fresh = false;
-    if (s.keys_added != before) return true;
+    if (s.decoder.presses != before) return true;
 
     const bool limited = seconds >= 0;
     const auto deadline =
@@ -540,22 +479,22 @@ bool TerminalBackend::wait_for_key(double seconds) {
         if (events & (POLLERR | POLLNVAL)) throw TerminalGone{SIGHUP};
         if (events == 0) continue;  // a handler woke us, or the time is up
         bool read_any = s.drain();
-        if (s.keys_added != before) return true;
+        if (s.decoder.presses != before) return true;
         if (read_any) {
             empty_reads = 0;
             continue;
         }
-        // Readable yet nothing to read: the terminal hung up (end of file or EIO).
-        if ((events & POLLHUP) || ++empty_reads > 100) throw TerminalGone{SIGHUP};
+        // Readable yet nothing to read, over and over: the terminal is gone.
+        if (++empty_reads > 100) throw TerminalGone{SIGHUP};
     }
 }
 
 std::string TerminalBackend::take_key() {
     State& s = *state_;
     if (!s.ended) s.drain();
-    if (s.queue.empty()) return "";
-    std::string key = std::move(s.queue.front());
-    s.queue.pop_front();
+    if (s.decoder.keys.empty()) return "";
+    std::string key = std::move(s.decoder.keys.front());
+    s.decoder.keys.pop_front();
     return key;
 }
 
@@ -584,7 +523,7 @@ void TerminalBackend::sleep(double seconds) {
 }
 
 // The terminfo header defines a macro for every capability name (lines, bell, ...), so it
-// comes last and only this function sees it.
+// comes last and only the functions below see it.
 #include <term.h>
 
 namespace {
@@ -598,6 +537,35 @@ bool terminal_is_usable() {
     bool usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     return usable;
+}
+
+// Key capabilities of terminfo and the keys they stand for (0: Enter).
+struct TerminfoKey {
+    const char* capability;
+    int scan;
+};
+constexpr TerminfoKey kTerminfoKeys[] = {
+    {"kf1", scan::kF1},   {"kf2", scan::kF2},     {"kf3", scan::kF3},     {"kf4", scan::kF4},
+    {"kf5", scan::kF5},   {"kf6", scan::kF6},     {"kf7", scan::kF7},     {"kf8", scan::kF8},
+    {"kf9", scan::kF9},   {"kf10", scan::kF10},   {"khome", scan::kHome}, {"kfnd", scan::kHome},
+    {"ka1", scan::kHome}, {"kend", scan::kEnd},   {"kslt", scan::kEnd},   {"kc1", scan::kEnd},
+    {"kpp", scan::kPgUp}, {"ka3", scan::kPgUp},   {"knp", scan::kPgDn},   {"kc3", scan::kPgDn},
+    {"kcuu1", scan::kUp}, {"kcud1", scan::kDown}, {"kcub1", scan::kLeft}, {"kcuf1", scan::kRight},
+    {"kent", 0},
+};
+
+// The sequences the terminal's description gives for the keys the program knows; the
+// decoder tries them before its own. Only escape sequences: a single byte is a key
+// already.
+std::vector<KeySequence> terminfo_keys() {
+    std::vector<KeySequence> keys;
+    for (const auto& k : kTerminfoKeys) {
+        const char* bytes = tigetstr(k.capability);
+        if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1)) continue;
+        if (bytes[0] != '\033' || bytes[1] == '\0') continue;
+        keys.push_back({bytes, k.scan == 0 ? std::string(1, kEnter) : extended_key(k.scan)});
+    }
+    return keys;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class TerminalBackend : public Backend {
     // Safe to call more than once.
     void end();
 
-    void show(const Page& page) override;
+    void show(const Page& page, CursorSpot cursor) override;
     bool wait_for_key(double seconds) override;
     std::string take_key() override;
     void bell() override;

@@ -40,10 +40,13 @@ Blanks blanks_of(const Program& p, Sentence sentence) {
     return {10, 15, 4, q.active_blanks, q.active_blank_columns, q.active_blank_count};
 }
 
-// The next key of the entry: blanks typed during the entry are ignored.
-Command next_command(Console& con) {
+// The next key of the entry, with the cursor on the blank it fills: blanks typed during
+// the entry are ignored.
+Command next_command(Console& con, int row, int col) {
+    place_cursor(con, row, col);
     Command key = read_command(con);
     while (is_char(key.key, ' ')) key = read_command(con);
+    hide_cursor(con);
     return key;
 }
 
@@ -100,7 +103,8 @@ bool enter_answer(Program& p, char first_key, Sentence sentence) {
             char expected = word[c];
             bool done = false;
             while (!done) {
-                Command key = first ? decode_key(std::string(1, first_key)) : next_command(con);
+                Command key = first ? decode_key(std::string(1, first_key))
+                                    : next_command(con, b.row, b.columns[w] + static_cast<int>(c));
                 first = false;
                 if (key.kind == CommandKind::leave) {
                     escaped = true;

@@ -124,6 +124,19 @@ void step_tense(Program& p, int direction) {
     } while (!tense_on(p.settings, tense));
 }
 
+// The terminal's cursor on the first blank of the sentence that carries the blanks, where
+// the first letter goes; hidden when there is no blank.
+void show_cursor_on_first_blank(Program& p) {
+    const QuestionState& q = p.question;
+    const bool passive = conversion_direction(p.settings) == 1;
+    if ((passive ? q.rodizav_blank_count : q.active_blank_count) == 0) {
+        hide_cursor(p.con);
+        return;
+    }
+    place_cursor(p.con, passive ? 16 : 10,
+                 passive ? q.rodizav_blank_columns[1] : q.active_blank_columns[1]);
+}
+
 // The answer entry of the question, for the sentence that carries the blanks.
 QuestionEnd answer(Program& p, char first_key) {
     p.scores.item_fault = 0;
@@ -207,7 +220,9 @@ QuestionEnd ask_question(Program& p) {
     for (;;) {
         if (drop_waiting_keys) flush_keys(con);
         drop_waiting_keys = true;
+        show_cursor_on_first_blank(p);
         Command key = read_command(con);
+        hide_cursor(con);
         if (key.kind == CommandKind::open_menu) {
             open_menu_bar(menu_context(p), key.menu_item);
             draw_question(p);

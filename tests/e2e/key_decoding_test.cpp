@@ -3,6 +3,8 @@
 // one-cell change costs about what its escape sequences must cost.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +38,7 @@ struct KeyCase {
 // The probe shows key k on row 1 + (k - 1) % 23 and the count on row 24.
 class KeyProbe {
   public:
-    explicit KeyProbe(const std::string& term) {
-        Options options;
+    explicit KeyProbe(const std::string& term, Options options = {}) {
         options.term = term;
         terminal = std::make_unique<Terminal>(key_probe_path(), folder.path(), options);
         EXPECT_TRUE(terminal->wait_for_text(24, 1, "keys: 0 ")) << terminal->screen_text();
@@ -91,10 +92,20 @@ std::vector<KeyCase> common_cases() {
         {"Alt+Q", "\x1bq", {ext(16)}},
         {"Alt+M", "\x1bM", {ext(50)}},
         {"lone Esc", "\x1b", {chr(27)}},
-        {"Alt with a digit or sign is no key here, not Esc",
+        {"Alt with digits is F1-F10",
          "\x1b"
-         "1\x1b-\x1b #",
+         "1\x1b"
+         "5\x1b"
+         "0",
+         {ext(59), ext(63), ext(68)}},
+        {"Alt with a sign, Backspace or Enter is no key here, not Esc",
+         "\x1b-\x1b \x1b\x7f\x1b\r#",
          {kHash}},
+        {"Alt as the eighth bit", "\xe1x\xb5", {ext(30), chr('x'), ext(63)}},
+        {"symbols drawn like control codes are printable",
+         "←♪○#",
+         {chr(0xfe), chr(0xfe), chr(0xfe), kHash}},
+        {"Ctrl+S and Ctrl+Q are keys, not flow control", "\x13\x11", {chr(0x13), chr(0x11)}},
         {"unknown sequence", "\x1b[99;5~#", {kHash}},
         {"arrows, normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C", {ext(72), ext(80), ext(75), ext(77)}},
         {"arrows, application mode",
@@ -124,8 +135,8 @@ TEST_P(KeyDecodingTest, TerminalBytesBecomeKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeyDecodingTest,
-                         ::testing::Values("xterm-256color", "xterm", "screen", "tmux-256color",
-                                           "linux", "vt100"),
+                         ::testing::Values("xterm-256color", "xterm", "screen", "screen-256color",
+                                           "tmux-256color", "linux", "vt100"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
@@ -138,6 +149,22 @@ TEST(KeyDecodingTest, LinuxConsoleFunctionKeys) {
     probe.check({"F1-F5",
                  "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
                  {ext(59), ext(60), ext(61), ext(62), ext(63)}});
+}
+
+// Under a Turkish locale toupper('i') is not 'I'; Alt+i is Alt+I all the same.
+TEST(KeyDecodingTest, AltLettersUnderATurkishLocale) {
+    // Few machines have the locale installed: it is built for the test.
+    RunFolder locales;
+    std::filesystem::path turkish = locales.path() / "tr_TR.UTF-8";
+    std::string build = "localedef -i tr_TR -f UTF-8 '" + turkish.string() + "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) < 0 || !std::filesystem::exists(turkish))
+        GTEST_SKIP() << "localedef cannot build tr_TR.UTF-8 here";
+    Options options;
+    options.locale = "tr_TR.UTF-8";
+    options.env = {{"LOCPATH", locales.path().string()}};
+    KeyProbe probe("xterm-256color", options);
+    probe.check({"Alt+i, Alt+I", "\x1bi\x1bI", {ext(23), ext(23)}});
+    probe.check({"umlauts", "äİ#", {chr(0x84), kHash}});
 }
 
 // A sequence split over two reads is still one key, within the Esc delay.
@@ -199,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ColourTest,
                              return name;
                          });
 
-// A terminal without colours shows bright foregrounds bold and backgrounds reversed.
+// A terminal without colours shows bright foregrounds bold and backgrounds reversed; the
+// yellow of the highlighted words is underlined on a reversed background.
 TEST(NoColourTest, BrightIsBoldAndBackgroundIsReverse) {
     Options options;
     options.term = "vt100";
@@ -212,6 +240,7 @@ TEST(NoColourTest, BrightIsBoldAndBackgroundIsReverse) {
         EXPECT_EQ(cell.bold, fg >= 8);
         EXPECT_EQ(cell.reverse, bg != 0);
         EXPECT_EQ(cell.blink, blink);
+        EXPECT_EQ(cell.underline, fg == 14 && bg != 0) << "the highlight yellow, reversed";
     };
     for (int fg = 0; fg < 16; ++fg) expect_cell(1 + fg, fg, 7 - (fg & 7), false);
     for (int bg = 0; bg < 8; ++bg) expect_cell(17 + bg, 15, bg, false);

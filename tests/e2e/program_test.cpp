@@ -2,13 +2,18 @@
 // reach it, and how it leaves the terminal behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "pty_terminal.h"
 
@@ -24,6 +29,13 @@ int palette(int pc) {
 }
 
 constexpr const char* kPressAnyKey = " Press any key to continue ";
+constexpr int kBlankRow = 16;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the program is built the same way as the tests
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr const char* kExitQuestion = "Exit from program.  Are you sure?  Y/N";
 constexpr const char* kFarewell = "   Auf Wiedersehen.  Bis zum nächsten Mal!    ";
 // What curses sends to leave the alternate screen on xterm.
@@ -48,10 +60,39 @@ class ProgramTest : public ::testing::Test {
     void wait_for_question() {
         ASSERT_TRUE(term->wait_for_text(14, 5, "RODIZAV")) << term->screen_text();
         ASSERT_TRUE(term->wait_for_text(8, 5, "ACTIVE")) << term->screen_text();
+        ASSERT_TRUE(term->wait_quiet(50ms)) << "the rows below have come too";
     }
 
     bool screen_shows(std::string_view text, Millis limit = 3000ms) {
         return term->wait_until([&] { return contains(term->screen_text(), text); }, limit);
+    }
+
+    // The next blank to fill: the first underscore of the passive sentence, which carries
+    // the blanks with the shipped settings; column 0 once none is left.
+    ScreenPos next_blank() const {
+        for (int col = 1; col <= term->cols(); ++col)
+            if (term->cell(kBlankRow, col).text == "_") return {kBlankRow, col};
+        return {kBlankRow, 0};
+    }
+
+    // Tries letters until one is right and fills a blank; a wrong one rings the bell.
+    bool type_right_letter() {
+        for (char letter : std::string_view("enisratdhulcgmobwfkzpvjyxq")) {
+            std::string row = term->row_text(kBlankRow);
+            int bells = term->bells();
+            term->send(std::string(1, letter));
+            if (!term->wait_until(
+                    [&] { return term->bells() > bells || term->row_text(kBlankRow) != row; }))
+                return false;
+            if (term->row_text(kBlankRow) != row) return true;
+        }
+        return false;
+    }
+
+    // The terminal's cursor stands visible on the next blank to fill.
+    bool cursor_on_next_blank() {
+        return term->wait_until(
+            [&] { return term->cursor_visible() && term->cursor_position() == next_blank(); });
     }
 
     // The emulator is back on the normal screen with a visible cursor, and the terminal
@@ -92,9 +133,41 @@ struct ExpectedText {
     int fg, bg;  // PC colours
 };
 
-TEST_F(ProgramTest, FirstScreenIsTheTitleOverTheDrillPage) {
-    start();
+// A terminal type, with what its terminfo entry makes of keys and colours.
+struct TerminalType {
+    const char* term;
+    bool sixteen;    // bright colours as colours 8-15; else as bold dark ones
+    const char* f1;  // what the terminal sends for F1 and Home in keypad mode
+    const char* home;
+};
+
+const TerminalType kTerminalTypes[] = {
+    {"xterm-256color", true, "\x1bOP", "\x1bOH"},
+    {"xterm", false, "\x1bOP", "\x1bOH"},
+    {"screen-256color", true, "\x1bOP", "\x1b[1~"},
+    {"tmux-256color", true, "\x1bOP", "\x1b[1~"},
+};
+
+std::string test_name(const char* term) {
+    std::string name = term;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+class TerminalTypeTest : public ProgramTest, public ::testing::WithParamInterface<TerminalType> {
+  protected:
+    void start_on_type() {
+        Options options;
+        options.term = GetParam().term;
+        start(options);
+    }
+};
+
+TEST_P(TerminalTypeTest, FirstScreenIsTheTitleOverTheDrillPage) {
+    start_on_type();
     wait_for_title();
+    ASSERT_TRUE(term->wait_quiet(100ms));  // the rows below the title have come too
     const ExpectedText expected[] = {
         {1, 1, " f1 Help    f2 Dictionary", 0, 3},  // function-key bar
         {2, 1, " f10  Answer ", 0, 7},              // key legend
@@ -112,16 +185,17 @@ TEST_F(ProgramTest, FirstScreenIsTheTitleOverTheDrillPage) {
         EXPECT_TRUE(term->wait_for_text(e.row, e.col, e.text, 1000ms));
         for (int col = e.col; col < e.col + 4; ++col) {
             ScreenCell cell = term->cell(e.row, col);
-            EXPECT_EQ(cell.fg, palette(e.fg)) << "column " << col;
+            const bool sixteen = GetParam().sixteen;
+            EXPECT_EQ(cell.fg, palette(sixteen ? e.fg : e.fg & 7)) << "column " << col;
             EXPECT_EQ(cell.bg, palette(e.bg)) << "column " << col;
-            EXPECT_FALSE(cell.bold || cell.blink || cell.reverse) << "column " << col;
+            EXPECT_EQ(cell.bold, !sixteen && e.fg >= 8) << "column " << col;
+            EXPECT_FALSE(cell.blink || cell.reverse || cell.underline) << "column " << col;
         }
     }
     EXPECT_TRUE(term->alt_screen());
     EXPECT_FALSE(term->cursor_visible());
 
     // One full colour paint, and nothing more while the program waits for a key.
-    ASSERT_TRUE(term->wait_quiet(100ms));
     size_t first_screen = term->output().size();
     RecordProperty("first_screen_bytes", static_cast<int>(first_screen));
     EXPECT_LT(first_screen, 12000u);
@@ -225,7 +299,8 @@ TEST_F(ProgramTest, PopUpsOpenOverTheDrillAndLeaveNothingBehind) {
     ASSERT_TRUE(term->wait_for_text(2, 11, "┌")) << term->screen_text();
     EXPECT_EQ(term->cell(1, 11).fg, palette(15));
     EXPECT_EQ(term->cell(1, 11).bg, palette(0));
-    EXPECT_EQ(term->cell(3, 14).bg, palette(3));
+    EXPECT_TRUE(term->wait_until([&] { return term->cell(3, 14).bg == palette(3); }))
+        << "the box's inside, once all its rows have come";
     term->send("\x1b[C");  // Right: the verb forms
     ASSERT_TRUE(term->wait_for_text(3, 29, " Infinitive:")) << term->screen_text();
     EXPECT_EQ(term->cell(3, 30).fg, palette(4));
@@ -294,9 +369,7 @@ TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     // Curses ignores SIGTSTP while it updates the screen: stop it where a person would.
     ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
-    ASSERT_TRUE(term->wait_until([&] {
-        return !term->alt_screen() && term->cursor_visible() && (term->modes().c_lflag & ECHO);
-    })) << "terminal not given back while stopped";
+    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
     expect_terminal_restored();
 
     term->kill(SIGCONT);
@@ -311,9 +384,12 @@ TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
 TEST_F(ProgramTest, SmallTerminalShowsARequestUntilItIsLargeEnough) {
     start();
     wait_for_title();
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const std::vector<ScreenCell> title = term->snapshot();
     term->resize(20, 60);
-    ASSERT_TRUE(screen_shows("Please enlarge the terminal")) << term->screen_text();
-    ASSERT_TRUE(screen_shows("to at least 80 x 25.")) << term->screen_text();
+    ASSERT_TRUE(screen_shows("needs 80 x 25, this window is 60 x 20")) << term->screen_text();
+    ASSERT_TRUE(screen_shows("Please make the window larger.")) << term->screen_text();
+    ASSERT_TRUE(term->wait_quiet(50ms));
     // The request is centred, and nothing else is on the screen.
     int rows_with_text = 0;
     for (int row = 1; row <= term->rows(); ++row) {
@@ -324,16 +400,16 @@ TEST_F(ProgramTest, SmallTerminalShowsARequestUntilItIsLargeEnough) {
         size_t last = line.find_last_not_of(' ');
         EXPECT_LE(first > 60 - 1 - last ? first - (60 - 1 - last) : (60 - 1 - last) - first, 1u)
             << "not centred: '" << line << "'";
-        EXPECT_TRUE(row == 10 || row == 11) << "row " << row << ": " << line;
+        EXPECT_TRUE(row >= 8 && row <= 12) << "row " << row << ": " << line;
     }
-    EXPECT_EQ(rows_with_text, 2);
+    EXPECT_EQ(rows_with_text, 4);
 
     term->send("x");  // typed blind: dropped, so the title stays
     ASSERT_TRUE(term->wait_input_read());
     term->resize(25, 80);
-    wait_for_title();
-    EXPECT_TRUE(term->wait_for_text(1, 1, " f1 Help"));
-    EXPECT_EQ(term->cell(21, 26).bg, palette(4));
+    EXPECT_TRUE(term->wait_until([&] { return term->snapshot() == title; }))
+        << "the screen comes back cell for cell:\n"
+        << term->screen_text();
     EXPECT_FALSE(term->wait_for_text(8, 5, "ACTIVE", 200ms));
 
     term->send("x");
@@ -345,7 +421,7 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     small.rows = 20;
     small.cols = 60;
     start(small);
-    ASSERT_TRUE(screen_shows("to at least 80 x 25.")) << term->screen_text();
+    ASSERT_TRUE(screen_shows("needs 80 x 25, this window is 60 x 20")) << term->screen_text();
     term->resize(25, 80);
     wait_for_title();
     term->send("x");
@@ -360,6 +436,171 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     term->shell_output("\x1b[25;1Hfirst\r\nsecond");
     EXPECT_EQ(term->text(24, 1, 5), "first") << term->screen_text();
     EXPECT_EQ(term->text(25, 1, 6), "second") << term->screen_text();
+}
+
+// Most terminals open with 24 rows: the request says how to get the 25th.
+TEST_F(ProgramTest, WindowOneRowShortIsToldHowToGetTheRow) {
+    Options options;
+    options.rows = 24;
+    start(options);
+    ASSERT_TRUE(screen_shows("needs 80 x 25, this window is 80 x 24")) << term->screen_text();
+    EXPECT_TRUE(screen_shows("Please make the window one row taller:")) << term->screen_text();
+    EXPECT_FALSE(term->cursor_visible());
+    term->resize(25, 80);
+    wait_for_title();
+}
+
+// Keys the learner may press in the middle of an answer, in this terminal's own forms:
+// only letters are judged, nothing ends the session but Esc, and the cursor shows where
+// the next letter goes.
+TEST_P(TerminalTypeTest, KeysInTheMiddleOfAnAnswer) {
+    start_on_type();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    EXPECT_TRUE(term->wait_until([&] { return cursor_on_next_blank(); }))
+        << "the first letter's place";
+    for (int letter = 1; letter <= 2; ++letter) {
+        ASSERT_TRUE(type_right_letter()) << term->screen_text();
+        EXPECT_TRUE(cursor_on_next_blank()) << "after right letter " << letter;
+    }
+
+    // Home, Alt+Backspace and Alt+Enter: nothing at all. F1 and Alt+5 (F5): their pop-up,
+    // which Esc closes, and the answer goes on at the same letter.
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const std::vector<ScreenCell> before = term->snapshot();
+    const ScreenPos cursor = term->cursor_position();
+    const int bells = term->bells();
+    struct MidAnswerKey {
+        const char* bytes;
+        bool opens_popup;
+    };
+    for (MidAnswerKey key : {MidAnswerKey{GetParam().home, false}, MidAnswerKey{"\x1b\x7f", false},
+                             MidAnswerKey{"\x1b\r", false}, MidAnswerKey{GetParam().f1, true},
+                             MidAnswerKey{"\x1b"
+                                          "5",
+                                          true}}) {
+        SCOPED_TRACE(hex(key.bytes));
+        term->send(key.bytes);
+        ASSERT_TRUE(term->wait_input_read());
+        if (key.opens_popup) {
+            ASSERT_TRUE(term->wait_for_text(21, 30, " Press {ESC} to exit "))
+                << term->screen_text();
+            EXPECT_FALSE(term->cursor_visible()) << "no cursor in a pop-up";
+            term->send("\x1b");
+        } else {
+            ASSERT_TRUE(term->wait_quiet(50ms));
+        }
+        EXPECT_TRUE(term->wait_until([&] {
+            return term->snapshot() == before && term->cursor_position() == cursor;
+        })) << term->screen_text();
+        EXPECT_EQ(term->bells(), bells);
+    }
+
+    // Ctrl+S and a typed "←" are wrong letters: the bell, and the screen goes on.
+    for (const char* key : {"\x13", "←"}) {
+        SCOPED_TRACE(hex(key));
+        int rung = term->bells();
+        term->send(key);
+        EXPECT_TRUE(term->wait_until([&] { return term->bells() == rung + 1; }));
+    }
+    ASSERT_TRUE(type_right_letter()) << "the screen froze?\n" << term->screen_text();
+    EXPECT_TRUE(cursor_on_next_blank());
+    EXPECT_FALSE(screen_shows("Results", 100ms));
+
+    // Alt+0 is F10: the answer is shown, and the cursor hides.
+    term->send(
+        "\x1b"
+        "0");
+    EXPECT_TRUE(term->wait_until([&] { return next_blank().col == 0; })) << term->screen_text();
+    EXPECT_TRUE(term->wait_until([&] { return !term->cursor_visible(); }));
+}
+
+// Mid-answer, a window made too small and large again, and a stop and continue, give
+// back the screen cell for cell, with the cursor on its blank.
+TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
+    start_on_type();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    ASSERT_TRUE(type_right_letter()) << term->screen_text();
+    ASSERT_TRUE(cursor_on_next_blank());
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const std::vector<ScreenCell> before = term->snapshot();
+    const ScreenPos cursor = term->cursor_position();
+    auto screen_back = [&] {
+        return term->wait_until([&] {
+            return term->snapshot() == before && term->cursor_visible() &&
+                   term->cursor_position() == cursor;
+        });
+    };
+
+    term->resize(20, 60);
+    ASSERT_TRUE(screen_shows("needs 80 x 25, this window is 60 x 20")) << term->screen_text();
+    EXPECT_FALSE(term->cursor_visible());
+    term->resize(25, 80);
+    EXPECT_TRUE(screen_back()) << term->screen_text();
+
+    ASSERT_TRUE(term->wait_idle());
+    term->kill(SIGTSTP);
+    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
+    expect_terminal_restored();
+    term->kill(SIGCONT);
+    EXPECT_TRUE(screen_back()) << term->screen_text();
+
+    ASSERT_TRUE(type_right_letter()) << term->screen_text();
+    EXPECT_TRUE(cursor_on_next_blank());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTypeTest, ::testing::ValuesIn(kTerminalTypes),
+                         [](const auto& info) { return test_name(info.param.term); });
+
+// Without colours the highlighted words are underlined: reversed like the rest of the
+// panel, they would not stand apart otherwise.
+TEST_F(ProgramTest, HighlightStandsApartWithoutColours) {
+    Options options;
+    options.term = "vt100";
+    start(options);
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    for (int row : {10, 16}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        int underlined = 0;
+        int plain = 0;
+        for (int col = 5; col <= 76; ++col) {
+            ScreenCell cell = term->cell(row, col);
+            if (cell.text == " ") continue;
+            EXPECT_TRUE(cell.reverse);
+            ++(cell.underline ? underlined : plain);
+        }
+        EXPECT_GT(underlined, 0) << term->row_text(row);
+        EXPECT_GT(plain, 0) << term->row_text(row);
+    }
+}
+
+// When waiting for keys fails (here: poll() refuses two descriptors once the limit of open
+// files is one), the program ends with a message instead of spinning.
+TEST_F(ProgramTest, FailingWaitForKeysEndsWithAMessage) {
+    start();
+    wait_for_title();
+    ASSERT_TRUE(term->wait_idle());
+    rlimit one{1, 1};
+    ASSERT_EQ(prlimit(term->pid(), RLIMIT_NOFILE, &one, nullptr), 0) << std::strerror(errno);
+    term->send("x");
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << "still running: it spins";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_NE(status->code, 0);
+    expect_terminal_restored();
+    const std::string& out = term->output();
+    size_t restored = out.rfind(kLeaveAltScreen);
+    ASSERT_NE(restored, std::string::npos) << hex(out);
+    // A sanitized build cannot print it: the sanitizers' own checks need a descriptor.
+    if (!kSanitized) {
+        EXPECT_TRUE(contains(out.substr(restored), "Cannot wait for the keyboard"))
+            << out.substr(restored);
+    }
 }
 
 struct StartError {

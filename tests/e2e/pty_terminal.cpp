@@ -105,6 +105,7 @@ void write_all(int fd, const void* data, size_t size) {
     setenv("TERM", options.term.c_str(), 1);
     setenv("LC_ALL", options.locale.c_str(), 1);
     for (const char* name : {"COLUMNS", "LINES", "ESCDELAY", "TERMINFO", "TMUX"}) unsetenv(name);
+    for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -345,16 +346,23 @@ long Terminal::bytes_read() const {
     return 0;
 }
 
+namespace {
+
+// The state letter of a process in /proc (S sleeping, T stopped, ...), or 0.
+char process_state(pid_t pid) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+}  // namespace
+
 bool Terminal::wait_idle(Millis limit) {
     std::string proc = "/proc/" + std::to_string(pid_);
     return wait_until(
         [&] {
-            std::ifstream stat_file(proc + "/stat");
-            std::string stat((std::istreambuf_iterator<char>(stat_file)),
-                             std::istreambuf_iterator<char>());
-            size_t close = stat.rfind(')');
-            if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
-                return false;
+            if (process_state(pid_) != 'S') return false;
             // Where in the kernel it sleeps, if the kernel tells.
             std::ifstream wchan_file(proc + "/wchan");
             std::string wchan;
@@ -362,6 +370,10 @@ bool Terminal::wait_idle(Millis limit) {
             return wchan.empty() || wchan == "0" || wchan.find("poll") != std::string::npos;
         },
         limit);
+}
+
+bool Terminal::wait_stopped(Millis limit) {
+    return wait_until([&] { return process_state(pid_) == 'T'; }, limit);
 }
 
 // Bytes written to the terminal reach the program's input queue a moment later, so an
@@ -394,7 +406,14 @@ ScreenCell Terminal::cell(int row, int col) const {
     out.bold = raw.attrs.bold;
     out.blink = raw.attrs.blink;
     out.reverse = raw.attrs.reverse;
+    out.underline = raw.attrs.underline != 0;
     return out;
+}
+
+ScreenPos Terminal::cursor_position() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1};
 }
 
 std::string Terminal::text(int row, int col, int length) const {
@@ -440,6 +459,7 @@ std::string sgr_of(const ScreenCell& cell) {
         "\x1b[" + colour_code(cell.fg, 30, 90, 39) + ";" + colour_code(cell.bg, 40, 100, 49);
     if (cell.bold) sgr += ";1";
     if (cell.blink) sgr += ";5";
+    if (cell.underline) sgr += ";4";
     if (cell.reverse) sgr += ";7";
     return sgr + "m";
 }

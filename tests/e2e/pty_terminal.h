@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct VTerm;
@@ -46,6 +47,7 @@ struct Options {
     bool stdin_tty = true;           // false: standard input is /dev/null
     bool stdout_tty = true;          // false: standard output is /dev/null
     std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;  // more environment variables
 };
 
 // One cell of the emulator. Colours are palette indexes, -1 for the terminal's default.
@@ -56,7 +58,15 @@ struct ScreenCell {
     bool bold = false;
     bool blink = false;
     bool reverse = false;
+    bool underline = false;
     bool operator==(const ScreenCell&) const = default;
+};
+
+// A 1-based row and column of the screen.
+struct ScreenPos {
+    int row = 0;
+    int col = 0;
+    bool operator==(const ScreenPos&) const = default;
 };
 
 struct ExitStatus {
@@ -85,6 +95,8 @@ class Terminal {
     // Waits until the program sleeps in poll(), waiting for input (where a person's key
     // or signal finds it, rather than in the middle of an update).
     bool wait_idle(Millis limit = Millis(3000));
+    // Waits until the program has stopped itself (after SIGTSTP).
+    bool wait_stopped(Millis limit = Millis(3000));
     // Waits until the program has read everything sent to it.
     bool wait_input_read(Millis limit = Millis(3000));
     // Bytes the program has read so far (from any file), from /proc.
@@ -110,6 +122,7 @@ class Terminal {
     int cols() const { return cols_; }
     bool alt_screen() const { return alt_screen_; }
     bool cursor_visible() const { return cursor_visible_; }
+    ScreenPos cursor_position() const;
     int bells() const { return bells_; }
 
     // Terminal modes of the pseudo-terminal now, and as they were before the program ran.
