@@ -51,7 +51,7 @@ const InstructionPage kPages[] = {
         "   To change speed of right answer flag:  Press f8 and reset speed value.",
         "",
         "   To see correct answer and go on:  Press f10.",
-        "",
+        "   If your terminal takes an f key:  ALT + 1 ... ALT + 0 = f1 ... f10",
         "   To type German letters:  ALT + a = ä  (or a)      a or A = Ä",
         "                            ALT + o = ö  (or o)      o or O = Ö",
         "                            ALT + u = ü  (or u)      u or U = Ü",
