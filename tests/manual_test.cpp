@@ -1,5 +1,11 @@
 #include "manual/manual.h"
 
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "console/cp437.h"
 #include "console/keys.h"
 #include "program_run.h"
 
@@ -194,6 +200,61 @@ TEST(ManualViewer, HelpBoxTakesItsKeyTheCreditsBoxPassesItOn) {
     // F10 then Esc: the Esc closes the box and leaves the viewer.
     Viewer leave(numbered_lines(100), "F10 Esc");
     EXPECT_TRUE(leave.returned);
+}
+
+// The manual that ships with the program, line by line as stored (line ends removed).
+std::vector<std::string> shipped_manual_lines() {
+    std::istringstream in(read_file(std::filesystem::path(SATZ_DATA_DIR) / "passmanu.doc"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ShippedManual, EveryLineFitsTheWindow) {
+    const auto file = std::filesystem::path(SATZ_DATA_DIR) / "passmanu.doc";
+    // One bad byte would make the viewer take the whole file as one-byte text.
+    EXPECT_TRUE(is_utf8(read_file(file)));
+    const std::vector<std::string> raw = shipped_manual_lines();
+    ASSERT_FALSE(raw.empty());
+    EXPECT_LE(raw.size(), static_cast<size_t>(kManualCapacity)) << "lines past 600 are never shown";
+
+    const ManualView view = read_manual(file);
+    for (int i = 1; i <= view.line_count; ++i) {
+        const std::string& line = raw[i - 1];
+        EXPECT_TRUE(std::none_of(line.begin(), line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 32; }))
+            << "line " << i << " holds a tab or another control character";
+        const std::string& shown = view.manual_lines[i];
+        EXPECT_LE(shown.find_last_not_of(' ') + 1, 72u) << "line " << i << " is cut: " << line;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '?'),
+                  std::count(line.begin(), line.end(), '?'))
+            << "line " << i << " has a character without a CP437 form: " << line;
+    }
+}
+
+TEST(ShippedManual, ContentsGiveThePageOfEachSection) {
+    const std::vector<std::string> lines = shipped_manual_lines();
+    // Section headings, "N. TITLE" underlined with "=": the page of each, by number.
+    std::map<int, int> heading_page;
+    const std::regex heading(R"(^(\d+)\. [A-Z].*)");
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_match(lines[i], m, heading) && lines[i + 1].starts_with("==="))
+            heading_page[std::stoi(m[1].str())] = static_cast<int>(i) / kWindowLines + 1;
+    }
+    // Contents lines, "N.  Title ....... page".
+    std::map<int, int> contents_page;
+    const std::regex entry(R"(^ *(\d+)\.  .*\.\.\. *(\d+)$)");
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry))
+            contents_page[std::stoi(m[1].str())] = std::stoi(m[2].str());
+    }
+    EXPECT_FALSE(heading_page.empty());
+    EXPECT_EQ(contents_page, heading_page);
 }
 
 }  // namespace
