@@ -331,7 +331,7 @@ TEST_P(NoTerminalTest, EndsWithAMessageAndLeavesTheTerminalAlone) {
     auto status = term->wait_exit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
-    EXPECT_NE(status->code, 0);
+    EXPECT_EQ(status->code, 2);
     EXPECT_TRUE(contains(term->output(), GetParam().message)) << term->output();
     EXPECT_FALSE(contains(term->output(), "\x1b")) << hex(term->output());
     EXPECT_EQ(term->modes().c_lflag, term->initial_modes().c_lflag);
