@@ -158,6 +158,8 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     wait_for_question();
     term->send("\x1b");
     ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+    // The results drop keys typed before they stand complete: wait until they wait.
+    ASSERT_TRUE(term->wait_idle());
     term->send(" ");
     ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
     term->send("y");
