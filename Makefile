@@ -1,30 +1,53 @@
-# The two commands of the project: `make run` and `make test`.
+# The commands of the project: `make run`, `make test` and `make install`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    := $(BUILD)/run
+PREFIX     ?= /usr/local
 
-.PHONY: run test deps build build-asan unit asan bench proofread clean
+# cmake --build runs make again below this one: no "Entering directory" lines around the
+# program's screen.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: run program install test deps build build-asan unit asan bench proofread clean
+
+# The program alone, with only the packages it needs. A new build folder is set up
+# without the tests; one that `make test` set up keeps them, but only the program is built.
+# The build files are brought up to date quietly before the build.
+program:
+	@./tools/ensure-deps.sh program
+	@if [ -f $(BUILD)/Makefile ]; then \
+	    $(MAKE) -C $(BUILD) cmake_check_build_system >/dev/null; \
+	else \
+	    tests=; [ -f $(BUILD)/CMakeCache.txt ] || tests=-DSATZ_BUILD_TESTS=OFF; \
+	    cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $$tests >/dev/null; \
+	fi
+	@cmake --build $(BUILD) --target satzwandlerei -j$(JOBS)
+
+# Starts the drill in a run folder that --init has given the two data files; files
+# already there (settings a learner saved) are kept.
+run: program
+	@mkdir -p $(RUN_DIR)
+	@cd $(RUN_DIR) && $(abspath $(BUILD))/satzwandlerei --init >/dev/null && \
+	    exec $(abspath $(BUILD))/satzwandlerei
+
+# The program, its manual page and the data files under $(PREFIX) (and $DESTDIR).
+install: program
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 deps:
-	@./tools/ensure-deps.sh
+	@./tools/ensure-deps.sh test
 
+# Everything: the program, the tests, the benchmarks and the tools.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
-
-# Starts the drill in a run folder that holds the two data files; files already there
-# (settings a learner saved) are kept.
-run: build
-	@mkdir -p $(RUN_DIR)
-	@for f in passdef passmanu.doc; do [ -e $(RUN_DIR)/$$f ] || cp data/$$f $(RUN_DIR)/$$f; done
-	@cd $(RUN_DIR) && ../satzwandlerei
 
 unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATZ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATZ_SANITIZE=ON -DSATZ_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 asan: build-asan
@@ -35,7 +58,8 @@ test: unit asan
 bench: build
 	@cmake --build $(BUILD) --target bench_all
 
-proofread: build
+proofread: program
+	@cmake --build $(BUILD) --target proofread -j$(JOBS)
 	@$(BUILD)/proofread
 
 clean:

@@ -1,43 +1,65 @@
-// Starts the console on the terminal, runs the drill, and gives the terminal back
-// however the program ends.
+// Reads the command line; without options starts the console on the terminal, runs the
+// drill, and gives the terminal back however the program ends.
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "command_line.h"
 #include "console/errors.h"
 #include "console/terminal_backend.h"
 #include "session/driver.h"
 
-int main() {
+namespace {
+
+int run_drill() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr,
                      "satzwandlerei needs a terminal: run it in an 80x25 terminal window.\n");
-        return 2;
+        return kExitUsage;
+    }
+    std::optional<TerminalBackend> terminal;
+    try {
+        terminal.emplace();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "satzwandlerei: %s\n", error.what());
+        return kExitUsage;
     }
     try {
-        TerminalBackend terminal;
         Console con;
-        con.backend = &terminal;
+        con.backend = &*terminal;
         auto program = std::make_unique<Program>(con);
         try {
             run_program(*program);
         } catch (const ProgramExit&) {
-            terminal.end();
-            return 0;
+            terminal->end();
+            return kExitOk;
         } catch (const FatalError& error) {
-            terminal.end();
+            terminal->end();
             std::fprintf(stderr, "%s\n", error.what());
-            return 1;
+            std::string hint = fatal_error_hint(error.what(), {});
+            if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
+            return kExitFileError;
         } catch (const TerminalGone& gone) {
-            terminal.end();
+            terminal->end();
             return 128 + gone.signal_number;
         }
     } catch (const std::exception& error) {
-        // The back-end's destructor has restored the terminal by now.
+        terminal.reset();  // gives the terminal back before the message
         std::fprintf(stderr, "satzwandlerei: %s\n", error.what());
-        return 1;
+        return kExitFileError;
     }
-    return 0;
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const CommandLine command = parse_command_line(argc, argv);
+    if (command.action == Action::run) return run_drill();
+    return perform(command, std::cout, std::cerr);
 }

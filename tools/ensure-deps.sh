@@ -1,19 +1,37 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, if any is missing.
+# Installs the Debian packages that a make target needs, if any is missing; as a user
+# other than root, names them instead.
+#   ensure-deps.sh program   the program alone (make run, make install)
+#   ensure-deps.sh test      also the tests and benchmarks (make test, make bench)
 set -eu
+
+target=${1:-test}
+case $target in
+    program | test) ;;
+    *)
+        echo "usage: $0 [program | test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 need() { # need <package> <test command...>
-    pkg=$1; shift
+    pkg=$1
+    shift
     if ! "$@" >/dev/null 2>&1; then missing="$missing $pkg"; fi
 }
 need cmake command -v cmake
 need g++ command -v g++
 need make command -v make
 need pkg-config command -v pkg-config
+# pkg-config is needed to look for ncursesw; without it the package is named as well.
 need libncurses-dev pkg-config --exists ncursesw
-need libgtest-dev test -e /usr/include/gtest/gtest.h
-need libvterm-dev pkg-config --exists vterm
+if [ "$target" = test ]; then
+    need libgtest-dev test -e /usr/include/gtest/gtest.h
+    need libvterm-dev pkg-config --exists vterm
+    need groff-base command -v groff
+    need man-db command -v man
+fi
 
 [ -z "$missing" ] && exit 0
 

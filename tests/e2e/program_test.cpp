@@ -250,6 +250,8 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     wait_for_question();
     term->send("\x1b");
     ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+    // The results drop keys typed before they stand complete: wait until they wait.
+    ASSERT_TRUE(term->wait_idle());
     term->send(" ");
     ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
     term->send("y");
@@ -696,7 +698,7 @@ TEST_P(NoTerminalTest, EndsWithAMessageAndLeavesTheTerminalAlone) {
     auto status = term->wait_exit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
-    EXPECT_NE(status->code, 0);
+    EXPECT_EQ(status->code, 2);
     EXPECT_TRUE(contains(term->output(), GetParam().message)) << term->output();
     EXPECT_FALSE(contains(term->output(), "\x1b")) << hex(term->output());
     EXPECT_EQ(term->modes().c_lflag, term->initial_modes().c_lflag);

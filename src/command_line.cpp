@@ -1,0 +1,163 @@
+#include "command_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ostream>
+#include <system_error>
+
+// The data files of data/, built in by the build.
+extern const char kShippedPassdef[];
+extern const char kShippedManual[];
+
+namespace {
+
+constexpr const char* kProgram = "satzwandlerei";
+
+constexpr const char* kUsage =
+    "Usage: satzwandlerei [--init | --help | --version]\n"
+    "\n"
+    "A full-screen drill for learners of German: turn sentences between the active\n"
+    "and the passive voice in seven tenses, typing the missing letters. It needs a\n"
+    "terminal of at least 80 x 25 cells and is driven by the keyboard alone.\n"
+    "\n"
+    "It runs in the current folder, which holds its settings file passdef and its\n"
+    "manual passmanu.doc. Set up a folder of your own once with --init, then start\n"
+    "the drill there with no options.\n"
+    "\n"
+    "Options:\n"
+    "  --init      write the shipped passdef and passmanu.doc into the current\n"
+    "              folder, keeping any file of that name already there, and end\n"
+    "  -h, --help  show this help and end\n"
+    "  --version   show the version and end\n"
+    "\n"
+    "The keys are explained in the program (F1 Help, and Read Manual there, which\n"
+    "shows passmanu.doc) and in the manual page: man 6 satzwandlerei\n";
+
+struct ShippedFile {
+    const char* name;
+    const char* text;
+    const char* what;  // what the file is, for the learner
+};
+
+constexpr ShippedFile kShippedFiles[] = {
+    {"passdef", kShippedPassdef, "the settings"},
+    {"passmanu.doc", kShippedManual, "the manual"},
+};
+
+enum class Written { written, kept, failed };
+
+// Creates `file` holding `text`, unless anything of that name is there already (also a
+// link to nowhere): a learner's settings are never overwritten. A file cut short by a
+// failed write is removed again.
+Written write_new_file(const std::filesystem::path& file, std::string_view text, int& error) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return Written::kept;
+        error = errno;
+        return Written::failed;
+    }
+    while (!text.empty()) {
+        ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            close(fd);
+            unlink(file.c_str());
+            return Written::failed;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    if (close(fd) != 0) {
+        error = errno;
+        unlink(file.c_str());
+        return Written::failed;
+    }
+    return Written::written;
+}
+
+// A result that could not be written (a full disk, a closed pipe) is a file error.
+int finish_output(std::ostream& out, std::ostream& err) {
+    if (out.flush()) return kExitOk;
+    err << kProgram << ": cannot write the output\n";
+    return kExitFileError;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const argv[]) {
+    bool help = false, version = false, init = false, options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options_ended && arg == "--") {
+            options_ended = true;
+        } else if (!options_ended && (arg == "--help" || arg == "-h")) {
+            help = true;
+        } else if (!options_ended && arg == "--version") {
+            version = true;
+        } else if (!options_ended && arg == "--init") {
+            init = true;
+        } else if (!options_ended && arg.size() > 1 && arg.front() == '-') {
+            return {Action::usage, "unknown option '" + std::string(arg) + "'"};
+        } else {
+            return {Action::usage, "unexpected argument '" + std::string(arg) + "'"};
+        }
+    }
+    if (help) return {Action::help, {}};
+    if (version) return {Action::version, {}};
+    if (init) return {Action::init, {}};
+    return {Action::run, {}};
+}
+
+int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
+            const std::filesystem::path& folder) {
+    switch (command.action) {
+        case Action::help:
+            out << kUsage;
+            break;
+        case Action::version:
+            out << kProgram << ' ' << SATZ_VERSION << '\n';
+            break;
+        case Action::init:
+            return init_folder(folder, out, err);
+        case Action::usage:
+            err << kProgram << ": " << command.error << '\n'
+                << "Try '" << kProgram << " --help' for more information.\n";
+            return kExitUsage;
+        case Action::run:
+            break;
+    }
+    return finish_output(out, err);
+}
+
+int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+    for (const ShippedFile& shipped : kShippedFiles) {
+        int error = 0;
+        switch (write_new_file(folder / shipped.name, shipped.text, error)) {
+            case Written::written:
+                out << "Wrote " << shipped.name << ", " << shipped.what << ".\n";
+                break;
+            case Written::kept:
+                out << "Kept " << shipped.name << ": a file of that name is already here.\n";
+                break;
+            case Written::failed:
+                err << kProgram << ": cannot write " << shipped.name << ": "
+                    << std::generic_category().message(error) << '\n';
+                return kExitFileError;
+        }
+    }
+    out << "Start the drill here with: " << kProgram << '\n';
+    return finish_output(out, err);
+}
+
+std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder) {
+    for (const ShippedFile& shipped : kShippedFiles) {
+        std::error_code ec;
+        if (message == std::string("File not found: ") + shipped.name &&
+            !std::filesystem::exists(std::filesystem::symlink_status(folder / shipped.name, ec)))
+            return std::string("Run '") + kProgram +
+                   " --init' to put the shipped passdef and passmanu.doc here.";
+    }
+    return {};
+}

@@ -1,0 +1,41 @@
+// The program's command line: the options, what they print and `--init`. Nothing here
+// touches the terminal; main() starts the drill only for Action::run.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// Exit statuses of the program (a signal that ends it gives 128 + its number).
+constexpr int kExitOk = 0;
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
+
+enum class Action {
+    run,      // no options: the drill
+    help,     // --help
+    version,  // --version
+    init,     // --init
+    usage,    // a bad command line
+};
+
+struct CommandLine {
+    Action action = Action::run;
+    std::string error;  // for Action::usage: what was wrong, naming the argument
+};
+
+CommandLine parse_command_line(int argc, const char* const argv[]);
+
+// Carries out every action but Action::run: prints to `out` (results) and `err`
+// (errors), writes into `folder` for --init, and returns the exit status.
+int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
+            const std::filesystem::path& folder = {});
+
+// Writes each shipped data file into `folder` where no file of that name exists, saying
+// what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error.
+int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+
+// A second line for a fatal error's message, or "": a shipped file that is not in
+// `folder` at all points to --init.
+std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder);

@@ -1,0 +1,101 @@
+// `cmake --install` of this build into a fresh prefix: the four files land where a user
+// and man look for them, and the installed program sets up an empty folder and runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "captured_run.h"
+#include "pty_terminal.h"
+
+using namespace e2e;
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A temporary folder, removed at the end.
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "satz-inst-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+class InstallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(prefix.path.empty());
+        Captured install =
+            run_captured(SATZ_CMAKE_COMMAND, {"--install", SATZ_BUILD_DIR, "--prefix", prefix.path},
+                         prefix.path, {{"DESTDIR"}, false});
+        ASSERT_TRUE(install.exited && install.status == 0) << install.out << install.err;
+    }
+    std::filesystem::path installed(const char* path) const { return prefix.path / path; }
+
+    Folder prefix;
+};
+
+struct InstalledFile {
+    const char* path;    // under the prefix
+    std::string source;  // the file it must be a copy of
+    bool executable;
+};
+
+TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
+    const InstalledFile files[] = {
+        {"bin/satzwandlerei", program_path(), true},
+        {"share/man/man6/satzwandlerei.6", SATZ_MAN_PAGE, false},
+        {"share/satzwandlerei/passdef", SATZ_DATA_DIR "/passdef", false},
+        {"share/satzwandlerei/passmanu.doc", SATZ_DATA_DIR "/passmanu.doc", false},
+    };
+    for (const InstalledFile& file : files) {
+        SCOPED_TRACE(file.path);
+        struct stat st {};
+        ASSERT_EQ(stat(installed(file.path).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ((st.st_mode & 0111) == 0111, file.executable);
+        EXPECT_TRUE(st.st_mode & S_IROTH) << "everyone may read it";
+        EXPECT_TRUE(file_bytes(installed(file.path)) == file_bytes(file.source));
+    }
+}
+
+// man finds the page by its name and section under the prefix's manual folder.
+TEST_F(InstallTest, ManFindsThePageInSectionSix) {
+    Captured found = run_captured("sh", {"-c", "command -v man"}, ".");
+    if (found.status != 0)
+        GTEST_SKIP() << "man is not installed (tools/ensure-deps.sh test installs man-db)";
+    Captured man =
+        run_captured("man", {"-M", installed("share/man").string(), "6", "satzwandlerei"}, ".",
+                     {{"LC_ALL=C.UTF-8", "MANWIDTH=80", "MANPAGER=cat", "PAGER=cat"}, false});
+    EXPECT_EQ(man.status, 0) << man.err;
+    EXPECT_NE(man.out.find("SATZWANDLEREI(6)"), std::string::npos) << man.out;
+}
+
+// A newcomer's first minutes: --init in an empty folder of one's own, then the drill.
+TEST_F(InstallTest, InstalledProgramSetsUpAnEmptyFolderAndStartsTheDrill) {
+    Folder own;
+    const std::string program = installed("bin/satzwandlerei").string();
+    Captured init = run_captured(program, {"--init"}, own.path);
+    ASSERT_EQ(init.status, 0) << init.err;
+    for (const char* name : {"passdef", "passmanu.doc"})
+        EXPECT_EQ(file_bytes(own.path / name), file_bytes(installed("share/satzwandlerei") / name))
+            << name;
+
+    Terminal term(program, own.path);
+    EXPECT_TRUE(term.wait_for_text(9, 8, "SatzWandlerei")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text(21, 26, " Press any key to continue ")) << term.screen_text();
+}
+
+}  // namespace
