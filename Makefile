@@ -24,10 +24,12 @@ program:
 	fi
 	@cmake --build $(BUILD) --target satzwandlerei -j$(JOBS)
 
-# Starts the drill in a run folder that --init has given the two data files; files
-# already there (settings a learner saved) are kept.
+# Starts the drill in a run folder that --init has given the two data files; settings a
+# learner saved there are kept, while the manual, which the program only reads, follows
+# the one in data/.
 run: program
 	@mkdir -p $(RUN_DIR)
+	@cmp -s data/passmanu.doc $(RUN_DIR)/passmanu.doc || cp data/passmanu.doc $(RUN_DIR)/
 	@cd $(RUN_DIR) && $(abspath $(BUILD))/satzwandlerei --init >/dev/null && \
 	    exec $(abspath $(BUILD))/satzwandlerei
 
