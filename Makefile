@@ -12,14 +12,15 @@ MAKEFLAGS += --no-print-directory
 .PHONY: run program install test deps build build-asan unit asan bench proofread clean
 
 # The program alone, with only the packages it needs. A new build folder is set up
-# without the tests; one that `make test` set up keeps them, but only the program is built.
+# without the tests and as a unity build (a few large files compile in a third of the
+# time); one that `make test` set up keeps its tests, but only the program is built.
 # The build files are brought up to date quietly before the build.
 program:
 	@./tools/ensure-deps.sh program
 	@if [ -f $(BUILD)/Makefile ]; then \
 	    $(MAKE) -C $(BUILD) cmake_check_build_system >/dev/null; \
 	else \
-	    tests=; [ -f $(BUILD)/CMakeCache.txt ] || tests=-DSATZ_BUILD_TESTS=OFF; \
+	    tests=; [ -f $(BUILD)/CMakeCache.txt ] || tests="-DSATZ_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON"; \
 	    cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $$tests >/dev/null; \
 	fi
 	@cmake --build $(BUILD) --target satzwandlerei -j$(JOBS)
@@ -42,7 +43,7 @@ deps:
 
 # Everything: the program, the tests, the benchmarks and the tools.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 unit: build

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kMaxWords = 20;       // word slots of a list
 constexpr int kMaxCategories = 96;  // category slots of a list
 
 // Moves the last character of a stored sentence into `mark` and writes the shortened

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kMaxWords = 20;  // word slots of a list
 constexpr int kVerb = 2;       // category of the verb words
 
 enum Tense {

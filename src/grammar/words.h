@@ -7,6 +7,8 @@
 
 #include "content/content.h"
 
+constexpr int kMaxWords = 20;  // word slots of a list
+
 // Word categories: 0 other, 1 subject (active) / agent (passive), 2 verb,
 // 3 direct object (active) / subject (passive).
 struct WordLists {

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kHelpItems = 3;
-const char* const kHelpTexts[kHelpItems] = {" Credits        ", " Instructions   ",
+const char* const kHelpEntries[kHelpItems] = {" Credits        ", " Instructions   ",
                                             " Read Manual    "};
 
 void draw_items(Console& con, int selected) {
@@ -20,7 +20,7 @@ void draw_items(Console& con, int selected) {
         else
             set_color(con, 0, 3);
         locate(con, i + 2, 2);
-        put_text(con, kHelpTexts[i - 1]);
+        put_text(con, kHelpEntries[i - 1]);
     }
     set_color(con, 0, 3);
 }
