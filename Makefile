@@ -1,10 +1,13 @@
 # The two commands of the project: `make run` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+SESSIONS   ?= 1000
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    := $(BUILD)/run
 
-.PHONY: run test deps build build-asan unit asan bench proofread clean
+.PHONY: run test deps build build-asan unit asan bench proofread clean build-fuzz fuzz-short fuzz soak
 
 deps:
 	@./tools/ensure-deps.sh
@@ -30,7 +33,24 @@ build-asan: deps
 asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-test: unit asan
+# The fuzz targets need clang and libFuzzer: a build folder of their own.
+build-fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+# A short, repeatable run of each fuzz target (part of `make test`).
+fuzz-short: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
+
+# Each fuzz target for FUZZ_SECONDS seconds; crashes land in $(FUZZ_BUILD)/crashes.
+fuzz: build-fuzz
+	@fuzz/run.sh long $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# SESSIONS scripted sessions with random keys and settings under AddressSanitizer.
+soak: build-asan
+	@$(ASAN_BUILD)/tests/soak $(SESSIONS)
+
+test: unit asan fuzz-short
 
 bench: build
 	@cmake --build $(BUILD) --target bench_all
@@ -39,4 +59,4 @@ proofread: build
 	@$(BUILD)/proofread
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -14,6 +14,10 @@ need pkg-config command -v pkg-config
 need libncurses-dev pkg-config --exists ncursesw
 need libgtest-dev test -e /usr/include/gtest/gtest.h
 need libvterm-dev pkg-config --exists vterm
+# The fuzz targets: clang with libFuzzer and the sanitizers' run-time libraries.
+need clang command -v clang++
+need libclang-rt-dev sh -c 'echo "extern \"C\" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }" |
+    clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null'
 
 [ -z "$missing" ] && exit 0
 
