@@ -89,7 +89,10 @@ void check_program(const Program& p) {
           "highlight_category in 1..3");
     check(p.question.current_tense >= 1 && p.question.current_tense <= 7, "tense in 1..7");
     check_flags(p.settings.tense_flags, 7, "tense_flags: seven 0s and 1s");
-    check(p.settings.tense_flags.find('1') != std::string::npos, "a tense is practised");
+    // The check lists (on the pop-up page) may untick every row for a moment; any key but
+    // Space ticks them all again, so no list is ever left that way.
+    check(p.con.visible_page == 1 || p.settings.tense_flags.find('1') != std::string::npos,
+          "a tense is practised");
     check_flags(p.settings.option_flags, 8, "option_flags: eight 0s and 1s");
     bool known_speed = false;
     for (float speed : kSpeeds) known_speed = known_speed || p.settings.praise_speed == speed;
