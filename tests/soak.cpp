@@ -28,6 +28,9 @@
 // From the AddressSanitizer run-time (g++ ships no header for it): bytes the program has
 // allocated and not freed.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
 #endif
 
 namespace {
@@ -190,9 +193,10 @@ int main(int argc, char** argv) {
                 seed, soak.judged_keys, soak.perfect_items);
     std::printf(
         "soak: heap in use after %d sessions %ld bytes, after %d %ld bytes (margin %ld); "
-        "resident %ld kB, then %ld kB\n",
+        "resident %ld kB, then %ld kB%s\n",
         soak.baseline_after, soak.baseline_heap, soak.sessions, heap, kMarginBytes,
-        soak.baseline_rss, soak.final_rss);
+        soak.baseline_rss, soak.final_rss,
+        kSanitized ? " (AddressSanitizer keeps freed memory in quarantine)" : "");
     if (!ended || soak.sessions != sessions) {
         std::fprintf(stderr, "soak: the program did not run the %d sessions to the end\n",
                      sessions);
