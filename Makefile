@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= program settings manual key_decoder
 SESSIONS   ?= 1000
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    := $(BUILD)/run
@@ -44,7 +45,7 @@ fuzz-short: build-fuzz
 
 # Each fuzz target for FUZZ_SECONDS seconds; crashes land in $(FUZZ_BUILD)/crashes.
 fuzz: build-fuzz
-	@fuzz/run.sh long $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@fuzz/run.sh long $(FUZZ_BUILD) $(FUZZ_SECONDS) "$(FUZZ_TARGETS)"
 
 # SESSIONS scripted sessions with random keys and settings under AddressSanitizer.
 soak: build-asan

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs the fuzz targets of a build folder.
 #
-#   fuzz/run.sh long BUILD SECONDS         every target for SECONDS; what it finds is kept in
-#                                          BUILD/corpus/<target>, crashes in BUILD/crashes/
+#   fuzz/run.sh long BUILD SECONDS [TARGETS]
+#                                          each target (default all) for SECONDS; what it
+#                                          finds is kept in BUILD/corpus/<target>, crashes
+#                                          in BUILD/crashes/
 #   fuzz/run.sh short BINARY SEEDS WORK RUNS
 #                                          one target, RUNS inputs from a fixed seed, starting
 #                                          afresh from the seed corpus (the run in `make test`)
@@ -19,10 +21,10 @@ short)
     exec "$binary" $common -seed=1 -runs="$runs" -artifact_prefix="$work/" "$work" "$seeds"
     ;;
 long)
-    build=$2 seconds=$3
+    build=$2 seconds=$3 targets=${4:-program settings manual key_decoder}
     failed=""
     summary=""
-    for target in program settings manual key_decoder; do
+    for target in $targets; do
         mkdir -p "$build/corpus/$target" "$build/crashes" "$build/logs"
         log="$build/logs/$target.log"
         echo "fuzz_$target for $seconds s (log: $log)"
@@ -44,7 +46,7 @@ fuzz_$target: ${runs:-?} runs, ${speed:-?} exec/s in $seconds s: $result"
     [ -z "$failed" ] || { echo "crashed:$failed" >&2; exit 1; }
     ;;
 *)
-    echo "usage: $0 long BUILD SECONDS | short BINARY SEEDS WORK RUNS" >&2
+    echo "usage: $0 long BUILD SECONDS [TARGETS] | short BINARY SEEDS WORK RUNS" >&2
     exit 2
     ;;
 esac
