@@ -40,7 +40,7 @@ long)
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
         summary="$summary
-fuzz_$target: ${runs:-?} runs, ${speed:-?} exec/s in $seconds s: $result"
+fuzz_$target: ${runs:-?} runs, ${speed:-?} exec/s (limit $seconds s): $result"
     done
     echo "$summary"
     [ -z "$failed" ] || { echo "crashed:$failed" >&2; exit 1; }
