@@ -19,9 +19,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Milliseconds from the start of `program` until `complete` holds; negative on failure.
-double start_time(const char* program, const std::vector<std::string>& args,
-                  const std::function<bool(Terminal&)>& complete) {
+struct Start {
+    double ms = -1;      // wall-clock milliseconds until the screen was complete
+    double cpu_ms = -1;  // the program's CPU milliseconds until then
+};
+
+// The start of `program` until `complete` holds; ms is negative on failure.
+Start start_time(const char* program, const std::vector<std::string>& args,
+                 const std::function<bool(Terminal&)>& complete) {
     RunFolder folder;
     Options options;
     options.args = args;
@@ -29,10 +34,14 @@ double start_time(const char* program, const std::vector<std::string>& args,
     Terminal terminal(program, folder.path(), options);
     if (!terminal.wait_until([&] { return complete(terminal); }, 5000ms)) {
         std::fprintf(stderr, "the first screen did not appear\n%s", terminal.screen_text().c_str());
-        return -1;
+        return {};
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+    Start result;
+    result.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    terminal.wait_idle();
+    result.cpu_ms = cpu_seconds(terminal.pid()) * 1e3;
+    return result;
 }
 
 double median(std::vector<double> v) {
@@ -46,17 +55,21 @@ int main() {
     constexpr int kRuns = 15;
     report_heading("Start to the first complete screen");
     print_load("before");
-    std::vector<double> program, probe;
+    std::vector<double> program, probe, program_cpu, probe_cpu;
     for (int run = 0; run < kRuns; ++run) {
         // Curses sends rows top to bottom: the cyan last row completes the screen.
-        program.push_back(start_time(program_path(), {}, [](Terminal& t) {
+        Start p = start_time(program_path(), {}, [](Terminal& t) {
             return t.text(21, 26, 27) == " Press any key to continue " &&
                    t.text(9, 8, 13) == "SatzWandlerei" && t.cell(25, 80).bg == 6;
-        }));
+        });
         // The probe's one-cell page is blue down to the last cell.
-        probe.push_back(start_time(key_probe_path(), {"--one-cell"},
-                                   [](Terminal& t) { return t.cell(25, 80).bg == 4; }));
-        if (program.back() < 0 || probe.back() < 0) return 1;
+        Start k = start_time(key_probe_path(), {"--one-cell"},
+                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        if (p.ms < 0 || k.ms < 0) return 1;
+        program.push_back(p.ms);
+        probe.push_back(k.ms);
+        program_cpu.push_back(p.cpu_ms);
+        probe_cpu.push_back(k.cpu_ms);
     }
     print_load("after");
     std::printf(
@@ -65,7 +78,9 @@ int main() {
         *std::max_element(program.begin(), program.end()),
         *std::min_element(probe.begin(), probe.end()),
         *std::max_element(probe.begin(), probe.end()), kRuns);
-    report("start to the first complete screen (median)", median(program), "ms", 30, median(probe),
-           "key probe");
+    report("start to the first complete screen (median, wall clock)", median(program), "ms", 30,
+           median(probe), "key probe");
+    report("CPU from start to the first complete screen (median)", median(program_cpu), "ms", 30,
+           median(probe_cpu), "key probe");
     return 0;
 }
