@@ -194,9 +194,8 @@ struct TerminalBackend::State {
     bool page_due = false;      // a page was handed over that has not gone out yet
     std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
     double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
-    std::chrono::steady_clock::time_point drained_at{};  // when the terminal was last read
-    Page page{};                                         // the page last handed over
-    CursorSpot cursor{};                                 // the cursor handed over with it
+    Page page{};           // the page last handed over
+    CursorSpot cursor{};   // the cursor handed over with it
     bool have_page = false;
     Page drawn{};              // what stdscr holds, cell by cell
     bool drawn_valid = false;  // false: the next paint draws every cell
@@ -218,7 +217,6 @@ struct TerminalBackend::State {
     void check_signals();
     size_t read_available(bool ready);
     bool drain(bool ready = false);
-    bool drained_lately() const;
 };
 
 // Colour pairs: with 16 colours one pair per foreground and background (1..128);
@@ -393,12 +391,6 @@ size_t TerminalBackend::State::read_available(bool ready) {
 // Decodes every key already sent, without blocking; only a key still missing bytes gets
 // the Esc delay for the rest. Keys typed while the size request shows are dropped: the
 // learner cannot see what they would do. True when anything was read.
-// True when the terminal was read less than a millisecond ago: looking again so soon
-// finds nothing a person typed, and each look is a system call.
-bool TerminalBackend::State::drained_lately() const {
-    return SteadyClock::now() - drained_at < std::chrono::milliseconds(1);
-}
-
 bool TerminalBackend::State::drain(bool ready) {
     const size_t queued = decoder.keys.size();
     const unsigned long presses = decoder.presses;
@@ -419,7 +411,6 @@ bool TerminalBackend::State::drain(bool ready) {
         decoder.keys.resize(queued);
         decoder.presses = presses;
     }
-    drained_at = SteadyClock::now();
     return read_any;
 }
 
@@ -507,7 +498,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
     if (seconds >= 0 && s.runs_on(seconds)) {
         // A key that came since the last look still ends the step.
         const unsigned long before = s.decoder.presses;
-        if (!s.drained_lately()) s.drain();
+        s.drain();
         s.screen_fresh = false;
         return s.decoder.presses != before;
     }
@@ -516,9 +507,14 @@ bool TerminalBackend::wait_for_key(double seconds) {
     s.time_owed = 0;
     // Keys typed before the call (and before the screen they answer) were already waiting;
     // right after a screen went out, those are counted already.
-    if (!s.screen_fresh) s.drain();
-    const unsigned long before = s.screen_fresh ? s.presses_at_show : s.decoder.presses;
+    const bool fresh = s.screen_fresh;
     s.screen_fresh = false;
+    const bool none_queued = s.decoder.keys.empty();
+    if (!fresh) s.drain();
+    const unsigned long before = fresh ? s.presses_at_show : s.decoder.presses;
+    // But a key that came in the moment after the caller last looked, and found none, is
+    // the key it waits for: else get_key would wait on with a key in the queue.
+    if (!fresh && none_queued && !s.decoder.keys.empty()) return true;
     if (s.decoder.presses != before) return true;
 
     const bool limited = seconds >= 0;
@@ -551,7 +547,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
 std::string TerminalBackend::take_key() {
     State& s = *state_;
     // Keys already decoded come first; only with none is the terminal asked for more.
-    if (!s.ended && s.decoder.keys.empty() && !s.drained_lately()) s.drain();
+    if (!s.ended && s.decoder.keys.empty()) s.drain();
     if (s.decoder.keys.empty()) return "";
     std::string key = std::move(s.decoder.keys.front());
     s.decoder.keys.pop_front();
