@@ -1,6 +1,10 @@
 # The commands of the project: `make run`, `make test` and `make install`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?= program settings manual key_decoder
+SESSIONS   ?= 1000
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    := $(BUILD)/run
 PREFIX     ?= /usr/local
@@ -9,7 +13,8 @@ PREFIX     ?= /usr/local
 # program's screen.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run program install test deps build build-asan unit asan bench proofread clean
+.PHONY: run program install test deps build build-asan unit asan bench proofread clean \
+        build-fuzz fuzz-short fuzz soak
 
 # The program alone, with only the packages it needs. A new build folder is set up
 # without the tests and as a unity build (a few large files compile in a third of the
@@ -56,7 +61,24 @@ build-asan: deps
 asan: build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-test: unit asan
+# The fuzz targets need clang and libFuzzer: a build folder of their own.
+build-fuzz: deps
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+# A short, repeatable run of each fuzz target (part of `make test`).
+fuzz-short: build-fuzz
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure
+
+# Each fuzz target for FUZZ_SECONDS seconds; crashes land in $(FUZZ_BUILD)/crashes.
+fuzz: build-fuzz
+	@fuzz/run.sh long $(FUZZ_BUILD) $(FUZZ_SECONDS) "$(FUZZ_TARGETS)"
+
+# SESSIONS scripted sessions with random keys and settings under AddressSanitizer.
+soak: build-asan
+	@$(ASAN_BUILD)/tests/soak $(SESSIONS)
+
+test: unit asan fuzz-short
 
 bench: build
 	@cmake --build $(BUILD) --target bench_all
@@ -66,4 +88,4 @@ proofread: program
 	@$(BUILD)/proofread
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

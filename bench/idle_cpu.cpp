@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "process_stats.h"
 #include "pty_terminal.h"
 #include "report.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr auto kWindow = 10s;
 
 // User plus system CPU seconds of a process, from /proc/<pid>/stat (clock ticks).
-double cpu_seconds(pid_t pid) {
+double stat_cpu_seconds(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // Fields after the command name, which is in parentheses and may hold blanks.
@@ -32,34 +33,27 @@ double cpu_seconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The same in nanoseconds from the scheduler's own count, for a finer figure.
-double cpu_seconds_fine(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
-    double ns = 0;
-    file >> ns;
-    return ns / 1e9;
-}
-
 void measure(Terminal& terminal, const char* where) {
     terminal.wait_quiet(200ms);
-    double coarse = cpu_seconds(terminal.pid());
-    double fine = cpu_seconds_fine(terminal.pid());
+    double coarse = stat_cpu_seconds(terminal.pid());
+    double fine = cpu_seconds(terminal.pid());
     auto start = std::chrono::steady_clock::now();
     terminal.wait_until([] { return false; }, std::chrono::duration_cast<Millis>(kWindow));
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double coarse_used = cpu_seconds(terminal.pid()) - coarse;
-    double fine_used = cpu_seconds_fine(terminal.pid()) - fine;
+    double coarse_used = stat_cpu_seconds(terminal.pid()) - coarse;
+    double fine_used = cpu_seconds(terminal.pid()) - fine;
     std::printf("%s: %.0f us of CPU in %.1f s (total so far %.1f ms; stat: %.2f s)\n", where,
                 fine_used * 1e6, seconds, fine * 1e3, coarse_used);
     if (!(fine > 0)) fine_used = coarse_used;  // no scheduler statistics on this kernel
-    std::string what = std::string("idle CPU, ") + where + " (% of one core)";
-    report(what.c_str(), 100 * fine_used / seconds, "%", 0.5);
+    report(std::string("idle CPU, ") + where + " (% of one core)", 100 * fine_used / seconds, "%",
+           0.5, 0, "no work");
 }
 
 }  // namespace
 
 int main() {
+    report_heading("CPU while waiting for a key, over 10 s");
     RunFolder folder;
     Terminal terminal(program_path(), folder.path());
     if (!terminal.wait_for_text(21, 26, " Press any key to continue ")) {

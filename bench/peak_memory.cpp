@@ -1,8 +1,9 @@
 // Peak resident memory of the program (VmHWM) after the title, a question, a few typed
-// letters and the results screen, read just before the exit is confirmed.
-#include <fstream>
+// letters and the results screen, read just before the exit is confirmed. Its floor is
+// the key probe of the tests: the same back-end and libraries with nothing else.
 #include <string>
 
+#include "process_stats.h"
 #include "pty_terminal.h"
 #include "report.h"
 
@@ -10,14 +11,6 @@ using namespace e2e;
 using namespace std::chrono_literals;
 
 namespace {
-
-long status_kb(pid_t pid, const std::string& name) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(file, line))
-        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
 
 bool step(Terminal& terminal, const char* keys, const std::string& expected) {
     terminal.send(keys);
@@ -29,9 +22,18 @@ bool step(Terminal& terminal, const char* keys, const std::string& expected) {
     return shown;
 }
 
+long probe_peak_kb() {
+    RunFolder folder;
+    Terminal probe(key_probe_path(), folder.path());
+    probe.send("abc");
+    probe.wait_for_text(24, 1, "keys: 3");
+    return status_kb(probe.pid(), "VmHWM");
+}
+
 }  // namespace
 
 int main() {
+    report_heading("Peak memory");
     RunFolder folder;
     Terminal terminal(program_path(), folder.path());
     if (!step(terminal, "", "Press any key to continue") || !step(terminal, "x", "RODIZAV"))
@@ -42,8 +44,9 @@ int main() {
         !step(terminal, " ", "Exit from program."))
         return 1;
     long peak = status_kb(terminal.pid(), "VmHWM");
-    std::printf("resident now %ld kB, peak %ld kB\n", status_kb(terminal.pid(), "VmRSS"), peak);
-    report("peak resident memory (VmHWM)", peak / 1024.0, "MB", 8);
+    std::printf("  resident now %ld kB, peak %ld kB\n", status_kb(terminal.pid(), "VmRSS"), peak);
+    report("peak resident memory (VmHWM)", peak / 1024.0, "MB", 8, probe_peak_kb() / 1024.0,
+           "key probe");
     terminal.send("y");
     terminal.wait_exit(std::chrono::milliseconds(8000));  // the farewell takes about five seconds
     return 0;

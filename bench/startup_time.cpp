@@ -1,43 +1,86 @@
 // Time from starting the program until the emulator shows the complete first screen
 // (the title over the drill page, down to the last row). Median of several runs; the
 // figure includes starting the process and the emulator's parsing, so it is an upper
-// bound of the program's own share.
+// bound of the program's own share. Its floor is the same measure for the key probe of
+// the tests, a minimal program on the same back-end and libraries, started in turn with
+// the program in the same run (so a busy machine slows both alike).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
+#include "process_stats.h"
 #include "pty_terminal.h"
 #include "report.h"
 
 using namespace e2e;
 using namespace std::chrono_literals;
 
+namespace {
+
+struct Start {
+    double ms = -1;      // wall-clock milliseconds until the screen was complete
+    double cpu_ms = -1;  // the program's CPU milliseconds until then
+};
+
+// The start of `program` until `complete` holds; ms is negative on failure.
+Start start_time(const char* program, const std::vector<std::string>& args,
+                 const std::function<bool(Terminal&)>& complete) {
+    RunFolder folder;
+    Options options;
+    options.args = args;
+    auto start = std::chrono::steady_clock::now();
+    Terminal terminal(program, folder.path(), options);
+    if (!terminal.wait_until([&] { return complete(terminal); }, 5000ms)) {
+        std::fprintf(stderr, "the first screen did not appear\n%s", terminal.screen_text().c_str());
+        return {};
+    }
+    Start result;
+    result.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    terminal.wait_idle();
+    result.cpu_ms = cpu_seconds(terminal.pid()) * 1e3;
+    return result;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
 int main() {
     constexpr int kRuns = 15;
-    RunFolder folder;
-    std::vector<double> times;
+    report_heading("Start to the first complete screen");
+    print_load("before");
+    std::vector<double> program, probe, program_cpu, probe_cpu;
     for (int run = 0; run < kRuns; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        Terminal terminal(program_path(), folder.path());
         // Curses sends rows top to bottom: the cyan last row completes the screen.
-        bool complete = terminal.wait_until(
-            [&] {
-                return terminal.text(21, 26, 27) == " Press any key to continue " &&
-                       terminal.text(9, 8, 13) == "SatzWandlerei" && terminal.cell(25, 80).bg == 6;
-            },
-            5000ms);
-        auto end = std::chrono::steady_clock::now();
-        if (!complete) {
-            std::fprintf(stderr, "the first screen did not appear\n%s",
-                         terminal.screen_text().c_str());
-            return 1;
-        }
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        Start p = start_time(program_path(), {}, [](Terminal& t) {
+            return t.text(21, 26, 27) == " Press any key to continue " &&
+                   t.text(9, 8, 13) == "SatzWandlerei" && t.cell(25, 80).bg == 6;
+        });
+        // The probe's one-cell page is blue down to the last cell.
+        Start k = start_time(key_probe_path(), {"--one-cell"},
+                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        if (p.ms < 0 || k.ms < 0) return 1;
+        program.push_back(p.ms);
+        probe.push_back(k.ms);
+        program_cpu.push_back(p.cpu_ms);
+        probe_cpu.push_back(k.cpu_ms);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("start to first complete screen, %d runs: min %.1f ms, max %.1f ms\n", kRuns,
-                times.front(), times.back());
-    report("start to first complete screen (median)", times[times.size() / 2], "ms", 30);
+    print_load("after");
+    std::printf(
+        "  program: min %.1f ms, max %.1f ms; key probe: min %.1f ms, max %.1f ms (%d runs)\n",
+        *std::min_element(program.begin(), program.end()),
+        *std::max_element(program.begin(), program.end()),
+        *std::min_element(probe.begin(), probe.end()),
+        *std::max_element(probe.begin(), probe.end()), kRuns);
+    report("start to the first complete screen (median, wall clock)", median(program), "ms", 30,
+           median(probe), "key probe");
+    report("CPU from start to the first complete screen (median)", median(program_cpu), "ms", 30,
+           median(probe_cpu), "key probe");
     return 0;
 }

@@ -276,6 +276,8 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
         {"aß",       {"aß",      "aßt",       "aß",      "aßen",      "aßt",     "aßen",      "aßen"}},
         {"vergaß",   {"vergaß",  "vergaßt",   "vergaß",  "vergaßen",  "vergaßt", "vergaßen",  "vergaßen"}},
         {"ließ",     {"ließ",    "ließt",     "ließ",    "ließen",    "ließt",   "ließen",    "ließen"}},
+        // The diphthong "ei" is long.
+        {"reiß",     {"reiß",    "reißt",     "reiß",    "reißen",    "reißt",   "reißen",    "reißen"}},
         // "est" and "et" after d or t.
         {"fand",     {"fand",    "fandest",   "fand",    "fanden",    "fandet",  "fanden",    "fanden"}},
         {"bot",      {"bot",     "botest",    "bot",     "boten",     "botet",   "boten",     "boten"}},

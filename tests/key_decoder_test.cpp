@@ -180,7 +180,14 @@ TEST(KeyDecoderTest, TypedCharacters) {
         {"letters", {"Ball"}, "B a l l"},
         {"umlauts and ß", {"äöüßÄÖÜ"}, "ä ö ü ß Ä Ö Ü"},
         {"other CP437 letters", {"éñ"}, "é ñ"},
-        {"a letter and a combining diaeresis", {"a\xcc\x88O\xcc\x88u\xcc\x88"}, "ä Ö ü"},
+        {"each umlaut's letter and a combining diaeresis",
+         {"a\xcc\x88"
+          "o\xcc\x88"
+          "u\xcc\x88"
+          "A\xcc\x88"
+          "O\xcc\x88"
+          "U\xcc\x88"},
+         "ä ö ü Ä Ö Ü"},
         {"the diaeresis in a later read", {"a", "\xcc\x88"}, "ä"},
         {"a diaeresis with no letter before it", {"\xcc\x88#"}, "#"},
         {"a diaeresis after a letter without umlaut", {"x\xcc\x88"}, "x"},

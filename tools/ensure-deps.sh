@@ -31,6 +31,10 @@ if [ "$target" = test ]; then
     need libvterm-dev pkg-config --exists vterm
     need groff-base command -v groff
     need man-db command -v man
+    # The fuzz targets: clang with libFuzzer and the sanitizers' run-time libraries.
+    need clang command -v clang++
+    need libclang-rt-dev sh -c 'echo "extern \"C\" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }" |
+        clang++ -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null'
 fi
 
 [ -z "$missing" ] && exit 0

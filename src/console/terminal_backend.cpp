@@ -62,6 +62,13 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Esc key once they have passed.
 constexpr int kEscDelayMs = 25;
 
+// Bytes taken from the terminal in one read.
+constexpr size_t kReadSize = 256;
+
+// The shortest time between two screen updates of an animation: one frame of a 60 Hz
+// display. Steps that come faster are drawn together, as the display would show them.
+constexpr double kFrameSeconds = 1.0 / 60;
+
 // The 16 colours in the PC numbering (1 blue, 4 red) as ANSI colours (1 red, 4 blue).
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -184,8 +191,11 @@ struct TerminalBackend::State {
     // typist otherwise).
     unsigned long presses_at_show = 0;
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
-    Page page{};                // the page last handed over
-    CursorSpot cursor{};        // the cursor handed over with it
+    bool page_due = false;      // a page was handed over that has not gone out yet
+    std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
+    double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
+    Page page{};           // the page last handed over
+    CursorSpot cursor{};   // the cursor handed over with it
     bool have_page = false;
     Page drawn{};              // what stdscr holds, cell by cell
     bool drawn_valid = false;  // false: the next paint draws every cell
@@ -198,13 +208,15 @@ struct TerminalBackend::State {
     void draw_cell(int row, int col, const Cell& cell);
     void show_cursor(bool on);
     void paint();
+    void show_page();
+    bool runs_on(double seconds);
     void show_size_request();
     void on_resize();
     void follow_size();
 
     void check_signals();
-    bool read_available();
-    bool drain();
+    size_t read_available(bool ready);
+    bool drain(bool ready = false);
 };
 
 // Colour pairs: with 16 colours one pair per foreground and background (1..128);
@@ -352,23 +364,26 @@ void TerminalBackend::State::check_signals() {
     }
 }
 
-// Hands what the terminal has sent to the decoder, without waiting. True when bytes came.
-bool TerminalBackend::State::read_available() {
+// Hands what the terminal has sent to the decoder, without waiting; `ready` when poll()
+// has just reported input. Returns the number of bytes read (0: none).
+size_t TerminalBackend::State::read_available(bool ready) {
     for (;;) {
-        pollfd fd{STDIN_FILENO, POLLIN, 0};
-        int ready = poll(&fd, 1, 0);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) keyboard_failed();
-        if (ready == 0) return false;
-        if (fd.revents & POLLNVAL) throw TerminalGone{SIGHUP};
-        char bytes[256];
+        if (!ready) {
+            pollfd fd{STDIN_FILENO, POLLIN, 0};
+            int polled = poll(&fd, 1, 0);
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled < 0) keyboard_failed();
+            if (polled == 0) return 0;
+            if (fd.revents & POLLNVAL) throw TerminalGone{SIGHUP};
+        }
+        char bytes[kReadSize];
         ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
         if (n > 0) {
             feed_bytes(decoder, std::string_view(bytes, static_cast<size_t>(n)));
-            return true;
+            return static_cast<size_t>(n);
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return false;
+        if (n < 0 && errno == EAGAIN) return 0;
         throw TerminalGone{SIGHUP};  // end of file or EIO: the terminal hung up
     }
 }
@@ -376,13 +391,17 @@ bool TerminalBackend::State::read_available() {
 // Decodes every key already sent, without blocking; only a key still missing bytes gets
 // the Esc delay for the rest. Keys typed while the size request shows are dropped: the
 // learner cannot see what they would do. True when anything was read.
-bool TerminalBackend::State::drain() {
+bool TerminalBackend::State::drain(bool ready) {
     const size_t queued = decoder.keys.size();
     const unsigned long presses = decoder.presses;
     bool read_any = false;
-    while (read_available()) read_any = true;
+    // A read that did not fill the buffer took all there was.
+    for (size_t n; (n = read_available(ready)) > 0; ready = false) {
+        read_any = true;
+        if (n < kReadSize) break;
+    }
     while (key_incomplete(decoder)) {
-        if (input_within(kEscDelayMs) && read_available()) {
+        if (input_within(kEscDelayMs) && read_available(false) > 0) {
             read_any = true;
             continue;
         }
@@ -440,26 +459,62 @@ void TerminalBackend::end() {
     std::fflush(stdout);
 }
 
+// The page handed over last goes out now. Keys typed before it appears are older than it.
+void TerminalBackend::State::show_page() {
+    page_due = false;
+    drain();
+    presses_at_show = decoder.presses;
+    screen_fresh = true;
+    if (!too_small) paint();
+    shown_at = SteadyClock::now();
+}
+
+// True when a wait or sleep of `seconds` right after a new page is a step of an animation
+// faster than the display: the step is not drawn, its time is owed, and the program runs
+// on at once. Once a frame's worth is owed, the latest page goes out and the owed time is
+// waited with the step that completes it.
+bool TerminalBackend::State::runs_on(double seconds) {
+    if (!page_due || time_owed + seconds >= kFrameSeconds) return false;
+    if (SteadyClock::now() - shown_at >= std::chrono::duration<double>(kFrameSeconds)) return false;
+    time_owed += seconds;
+    return true;
+}
+
 void TerminalBackend::show(const Page& page, CursorSpot cursor) {
     State& s = *state_;
     s.page = page;
     s.cursor = cursor;
     s.have_page = true;
     if (s.ended) return;
-    s.drain();  // keys typed before this screen appeared are older than it
-    s.presses_at_show = s.decoder.presses;
-    s.screen_fresh = true;
-    if (!s.too_small) s.paint();
+    // It goes out when the program next waits or sleeps: a step of a fast animation may be
+    // drawn together with the next ones.
+    s.page_due = true;
 }
 
 bool TerminalBackend::wait_for_key(double seconds) {
     State& s = *state_;
     if (s.ended) return false;
     s.check_signals();
-    s.drain();
-    // Keys typed before the call (and before the screen they answer) were already waiting.
-    const unsigned long before = s.screen_fresh ? s.presses_at_show : s.decoder.presses;
+    if (seconds >= 0 && s.runs_on(seconds)) {
+        // A key that came since the last look still ends the step.
+        const unsigned long before = s.decoder.presses;
+        s.drain();
+        s.screen_fresh = false;
+        return s.decoder.presses != before;
+    }
+    if (s.page_due) s.show_page();
+    if (seconds >= 0) seconds += s.time_owed;
+    s.time_owed = 0;
+    // Keys typed before the call (and before the screen they answer) were already waiting;
+    // right after a screen went out, those are counted already.
+    const bool fresh = s.screen_fresh;
     s.screen_fresh = false;
+    const bool none_queued = s.decoder.keys.empty();
+    if (!fresh) s.drain();
+    const unsigned long before = fresh ? s.presses_at_show : s.decoder.presses;
+    // But a key that came in the moment after the caller last looked, and found none, is
+    // the key it waits for: else get_key would wait on with a key in the queue.
+    if (!fresh && none_queued && !s.decoder.keys.empty()) return true;
     if (s.decoder.presses != before) return true;
 
     const bool limited = seconds >= 0;
@@ -478,7 +533,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
         s.check_signals();
         if (events & (POLLERR | POLLNVAL)) throw TerminalGone{SIGHUP};
         if (events == 0) continue;  // a handler woke us, or the time is up
-        bool read_any = s.drain();
+        bool read_any = s.drain((events & POLLIN) != 0);
         if (s.decoder.presses != before) return true;
         if (read_any) {
             empty_reads = 0;
@@ -491,7 +546,8 @@ bool TerminalBackend::wait_for_key(double seconds) {
 
 std::string TerminalBackend::take_key() {
     State& s = *state_;
-    if (!s.ended) s.drain();
+    // Keys already decoded come first; only with none is the terminal asked for more.
+    if (!s.ended && s.decoder.keys.empty()) s.drain();
     if (s.decoder.keys.empty()) return "";
     std::string key = std::move(s.decoder.keys.front());
     s.decoder.keys.pop_front();
@@ -499,7 +555,10 @@ std::string TerminalBackend::take_key() {
 }
 
 void TerminalBackend::bell() {
-    if (!state_->ended) beep();
+    State& s = *state_;
+    if (s.ended) return;
+    if (s.page_due) s.show_page();  // the bell answers what is on the screen
+    beep();
 }
 
 double TerminalBackend::clock_seconds() {
@@ -512,8 +571,15 @@ double TerminalBackend::clock_seconds() {
 
 void TerminalBackend::sleep(double seconds) {
     State& s = *state_;
-    s.screen_fresh = false;
     if (!s.ended) s.check_signals();
+    if (!s.ended && seconds > 0 && s.runs_on(seconds)) {
+        s.screen_fresh = false;
+        return;
+    }
+    if (!s.ended && s.page_due) s.show_page();
+    s.screen_fresh = false;
+    seconds += s.time_owed;
+    s.time_owed = 0;
     if (!(seconds > 0)) return;
     double whole = std::floor(seconds);
     timespec left{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};

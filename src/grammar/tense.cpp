@@ -62,7 +62,8 @@ const std::string& eszett() {
     return kEszett;
 }
 
-// The vowel before a final ß is short after "o" and after an "i" that is not part of "ie".
+// The vowel before a final ß is short after "o" and after an "i" that is not part of the
+// diphthong "ei" ("ließ" ends in a long "ie" anyway: its vowel here is the "e").
 bool short_vowel_before_final_eszett(std::string_view word) {
     if (word.size() < 2) return false;
     const char vowel = word[word.size() - 2];

@@ -264,9 +264,9 @@ TEST(ScreenUpdateTest, OneChangedCellCostsAboutItsEscapeSequences) {
         ASSERT_TRUE(terminal.wait_for_text(12, 40, key));
         ASSERT_TRUE(terminal.wait_quiet(50ms));
         std::string sent = terminal.output().substr(start);
-        size_t minimal = minimal_update_bytes(before, terminal.snapshot(), terminal.cols());
-        EXPECT_GT(minimal, 0u);
-        EXPECT_LE(sent.size(), 2 * minimal) << hex(sent);
+        size_t model = model_update_bytes(before, terminal.snapshot(), terminal.cols());
+        EXPECT_GT(model, 0u);
+        EXPECT_LE(sent.size(), 2 * model) << hex(sent);
     }
     size_t start = terminal.output().size();
     terminal.send("Z");

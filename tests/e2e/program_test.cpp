@@ -254,6 +254,7 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     ASSERT_TRUE(term->wait_idle());
     term->send(" ");
     ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+    const size_t before_slide = term->output().size();
     term->send("y");
     // The farewell slides into row 21 in well under three seconds, white on red.
     const auto slide_start = std::chrono::steady_clock::now();
@@ -262,6 +263,9 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     const auto slide = std::chrono::steady_clock::now() - slide_start;
     EXPECT_LT(slide, 3000ms);
     EXPECT_GT(slide, 500ms) << "slow enough to be seen";
+    // Its 2,500 steps come faster than a display shows frames: they go out a frame at a
+    // time (about 120 updates of a few dozen bytes), not one update per step.
+    EXPECT_LT(term->output().size() - before_slide, 12000u);
     for (int col : {4, 22, 49, 80}) {
         EXPECT_EQ(term->cell(21, col).fg, palette(15)) << col;
         EXPECT_EQ(term->cell(21, col).bg, palette(4)) << col;

@@ -466,24 +466,72 @@ std::string sgr_of(const ScreenCell& cell) {
 
 }  // namespace
 
-size_t minimal_update_bytes(const std::vector<ScreenCell>& before,
-                            const std::vector<ScreenCell>& after, int cols) {
+namespace {
+
+std::string cursor_move_to(int row, int col) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+// The shortest sequence that moves the cursor from `from` to `to` (1-based): none, an
+// absolute move, a relative one along the row or the column, or a carriage return.
+size_t shortest_move(ScreenPos from, ScreenPos to) {
+    if (from == to) return 0;
+    auto relative = [](int n, char final_byte) {
+        return n == 1 ? size_t{3} : ("\x1b[" + std::to_string(n) + final_byte).size();
+    };
+    size_t best = cursor_move_to(to.row, to.col).size();
+    if (to.row == 1 && to.col == 1) best = 3;  // ESC [ H
+    if (from.row == to.row) {
+        best = std::min(best, to.col > from.col ? relative(to.col - from.col, 'C')
+                                                : relative(from.col - to.col, 'D'));
+        if (from.col - to.col == 1) best = 1;  // backspace
+        if (to.col == 1) best = 1;             // carriage return
+    }
+    if (from.col == to.col)
+        best = std::min(best, to.row > from.row ? relative(to.row - from.row, 'B')
+                                                : relative(from.row - to.row, 'A'));
+    return best;
+}
+
+}  // namespace
+
+size_t model_update_bytes(const std::vector<ScreenCell>& before,
+                          const std::vector<ScreenCell>& after, int cols,
+                          std::optional<ScreenPos> cursor_from,
+                          std::optional<ScreenPos> cursor_to) {
     size_t bytes = 0;
-    const ScreenCell* pen = nullptr;  // colours the terminal writes with
+    const ScreenCell* pen = nullptr;                       // colours the terminal writes with
+    ScreenPos cursor = cursor_from.value_or(ScreenPos{});  // row 0: unknown
     for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
         if (after[i] == before[i]) continue;
         bool run_goes_on =
             i > 0 && i % static_cast<size_t>(cols) != 0 && after[i - 1] != before[i - 1];
-        if (!run_goes_on) {
-            int row = static_cast<int>(i) / cols + 1;
-            int col = static_cast<int>(i) % cols + 1;
-            bytes += ("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H").size();
-        }
+        const int row = static_cast<int>(i) / cols + 1;
+        const int col = static_cast<int>(i) % cols + 1;
+        if (!run_goes_on) bytes += cursor_move_to(row, col).size();
         std::string sgr = sgr_of(after[i]);
         if (pen == nullptr || sgr_of(*pen) != sgr) bytes += sgr.size();
         pen = &after[i];
         bytes += after[i].text.size();
+        cursor = {row, col + 1};
     }
+    if (cursor_to && *cursor_to != cursor)
+        bytes += cursor_move_to(cursor_to->row, cursor_to->col).size();
+    return bytes;
+}
+
+size_t floor_update_bytes(const std::vector<ScreenCell>& before,
+                          const std::vector<ScreenCell>& after, int cols, ScreenPos cursor_from,
+                          std::optional<ScreenPos> cursor_to) {
+    size_t bytes = 0;
+    ScreenPos cursor = cursor_from;
+    for (size_t i = 0; i < after.size() && i < before.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        const ScreenPos at{static_cast<int>(i) / cols + 1, static_cast<int>(i) % cols + 1};
+        bytes += shortest_move(cursor, at) + after[i].text.size();
+        cursor = {at.row, at.col + 1};
+    }
+    if (cursor_to) bytes += shortest_move(cursor, *cursor_to);
     return bytes;
 }
 

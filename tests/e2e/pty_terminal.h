@@ -161,11 +161,23 @@ class Terminal {
     long read_goal_ = 0;  // bytes_read() once the program has read all we sent
 };
 
-// The fewest bytes an xterm-like terminal needs to turn one screen into the other: for
-// each run of changed cells in a row a cursor move, the colours where they change, and
-// the characters.
-size_t minimal_update_bytes(const std::vector<ScreenCell>& before,
-                            const std::vector<ScreenCell>& after, int cols);
+// Yardsticks for the bytes of a screen update (the changed cells between two snapshots).
+//
+// The model of an escape-sequence writer: for each run of changed cells in a row an
+// absolute cursor move, the colours where they change, and the characters; then an
+// absolute move to `cursor_to` if the cursor is to be shown elsewhere than where the
+// writing left it (or, with nothing written, than `cursor_from`). A writer that sends about
+// this much wastes nothing worth having; it is no minimum.
+size_t model_update_bytes(const std::vector<ScreenCell>& before,
+                          const std::vector<ScreenCell>& after, int cols,
+                          std::optional<ScreenPos> cursor_from = std::nullopt,
+                          std::optional<ScreenPos> cursor_to = std::nullopt);
+// The floor: the changed characters and the shortest cursor moves between them, from where
+// the cursor stands (`cursor_from`) to where it is to be shown (`cursor_to`, if anywhere);
+// no colours. No terminal writer can send less.
+size_t floor_update_bytes(const std::vector<ScreenCell>& before,
+                          const std::vector<ScreenCell>& after, int cols, ScreenPos cursor_from,
+                          std::optional<ScreenPos> cursor_to = std::nullopt);
 
 // Hex bytes of a text, for failure messages ("1b 5b 41").
 std::string hex(std::string_view bytes);

@@ -1,0 +1,65 @@
+// The answer to whatever question the program shows, for benchmarks that type like a
+// learner on the real program: every question the settings allow (item, tense, modal
+// verb) is drawn once in-process with the program's own code, and its two sentence rows
+// are kept with the letters of its blanks.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/scripted_backend.h"
+#include "session/question.h"
+
+// The columns of rows 10 and 16 that a question draws its sentences into.
+constexpr int kSentenceColumn = 5;
+constexpr int kSentenceWidth = 72;
+
+struct AnswerBook {
+    std::map<std::string, std::string> answers;  // rows 10 and 16 (UTF-8) -> blank letters
+};
+
+// Rows 10 and 16 as one key of the book.
+inline std::string sentence_rows(const std::string& row10, const std::string& row16) {
+    return row10 + "\n" + row16;
+}
+
+inline AnswerBook make_answer_book(const std::filesystem::path& settings_file) {
+    ScriptedBackend backend({});
+    Console con;
+    con.backend = &backend;
+    Program p(con);
+    load_settings(p.settings, settings_file);
+    load_content(p.content);
+    set_pages(con, 0, 0);
+    const bool passive = conversion_direction(p.settings) == 1;
+    AnswerBook book;
+    for (int item = 1; item <= kItemCount; ++item) {
+        detach_end_marks(p.content, p.words, item);
+        p.question.current_item = item;
+        for (int tense = 1; tense <= 7; ++tense) {
+            for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+                p.question.current_tense = tense;
+                p.question.modal_choice = modal;
+                draw_question(p);
+                const QuestionState& q = p.question;
+                std::string letters;
+                for (int b = 1; b <= (passive ? q.rodizav_blank_count : q.active_blank_count); ++b)
+                    letters += passive ? q.rodizav_blanks[b] : q.active_blanks[b];
+                book.answers.emplace(
+                    sentence_rows(utf8(text_at(con, 0, 10, kSentenceColumn, kSentenceWidth)),
+                                  utf8(text_at(con, 0, 16, kSentenceColumn, kSentenceWidth))),
+                    letters);
+            }
+        }
+    }
+    return book;
+}
+
+// The blank letters (CP437) of the question whose rows these are; nullptr for none.
+inline const std::string* find_answer(const AnswerBook& book, const std::string& row10,
+                                      const std::string& row16) {
+    auto found = book.answers.find(sentence_rows(row10, row16));
+    return found == book.answers.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,299 @@
+// Whole practice sessions on the real path: the built program on the terminal back-end
+// in a pseudo-terminal, behind a terminal emulator, typed at like a learner would: right
+// letters, a wrong one in every third question, tense changes, pop-ups opened and closed,
+// the praise flag at the fastest speed after each perfect answer, a key to go on after
+// the pause. The first session of a fresh process (cold) and a second one in the same
+// process (warm) are measured.
+//
+// For every key: the program's CPU from the moment the key is sent until the program
+// waits again (the scheduler's count, which a busy machine does not inflate), and the bytes
+// it wrote, beside the model and the floor of that screen change.
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "answer_book.h"
+#include "headless_session.h"
+#include "key_floor.h"
+#include "process_stats.h"
+#include "pty_terminal.h"
+#include "report.h"
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every tense, clock, beep and labels on, passive blanks with the verbs blanked, the
+// fastest praise flag.
+const char* const kSettings = "1111111\r\n11111010\r\n .0625 \r\n";
+
+const char* const kDown = "\x1bOB";
+const char* const kF2 = "\x1bOQ";
+const char* const kF4 = "\x1bOS";
+
+struct KeyCost {
+    std::string kind;  // what the key was
+    double cpu = 0;    // program CPU seconds until it waited again
+    size_t sent = 0;   // bytes it wrote
+    size_t model = 0;  // the model of the screen change
+    size_t floor = 0;  // the floor of the screen change
+};
+
+struct Session {
+    std::vector<KeyCost> keys;
+    double cpu() const {
+        double sum = 0;
+        for (const auto& k : keys) sum += k.cpu;
+        return sum;
+    }
+    size_t sent() const {
+        size_t sum = 0;
+        for (const auto& k : keys) sum += k.sent;
+        return sum;
+    }
+};
+
+[[noreturn]] void fail(Terminal& t, const std::string& what) {
+    std::fprintf(stderr, "session_pty: %s\n%s", what.c_str(), t.screen_text().c_str());
+    std::exit(1);
+}
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+const std::string* shown_answer(Terminal& t, const AnswerBook& book) {
+    return find_answer(book, t.text(10, kSentenceColumn, kSentenceWidth),
+                       t.text(16, kSentenceColumn, kSentenceWidth));
+}
+
+bool shows_question(Terminal& t, const AnswerBook& book, int number) {
+    return trimmed(t.text(5, 4, 3)) == std::to_string(number) && shown_answer(t, book) != nullptr;
+}
+
+bool shows_results(Terminal& t) {
+    return t.text(9, 25, 27) == "Results of Practice Session";
+}
+
+// The praise word stands at the start of row 21 (before and after the flag's trip).
+bool praise_at_start(Terminal& t) {
+    return t.cell(21, 4).text != " ";
+}
+
+// Sends one key, waits until `done` holds and the program waits for input again, and
+// books what the key cost.
+template <typename Done>
+void key(Terminal& t, Session& s, const char* kind, const std::string& bytes, Done done,
+         Millis limit = 5000ms) {
+    const std::vector<ScreenCell> before = t.snapshot();
+    const ScreenPos cursor_from = t.cursor_position();
+    const size_t start = t.output().size();
+    const double cpu = cpu_seconds(t.pid());
+    t.send(bytes);
+    if (!t.wait_until([&] { return done(); }, limit))
+        fail(t, std::string("no answer to the key: ") + kind);
+    t.wait_input_read();
+    t.wait_quiet(20ms);
+    t.wait_idle();
+    const std::vector<ScreenCell> after = t.snapshot();
+    std::optional<ScreenPos> cursor_to;
+    if (t.cursor_visible()) cursor_to = t.cursor_position();
+    s.keys.push_back({kind, cpu_seconds(t.pid()) - cpu, t.output().size() - start,
+                      model_update_bytes(before, after, t.cols(), cursor_from, cursor_to),
+                      floor_update_bytes(before, after, t.cols(), cursor_from, cursor_to)});
+}
+
+// The question as it was, but for the clock's time (row 4), which a redraw may move on.
+bool same_but_clock(const std::vector<ScreenCell>& a, const std::vector<ScreenCell>& b, int cols) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (static_cast<int>(i) / cols != 3 && a[i] != b[i]) return false;
+    return true;
+}
+
+// One question, answered like a learner: maybe a tense change, maybe a pop-up, a wrong
+// letter in every third question, then every letter, the praise, and a key to go on.
+void answer_question(Terminal& t, const AnswerBook& book, Session& s, int q) {
+    if (plans_tense_change(q)) {
+        const std::string rows = t.text(10, 1, 80) + t.text(16, 1, 80);
+        key(t, s, "tense change (Down)", kDown,
+            [&] { return t.text(10, 1, 80) + t.text(16, 1, 80) != rows && shown_answer(t, book); });
+    }
+    if (planned_popup(q) != 0) {
+        const std::vector<ScreenCell> question = t.snapshot();
+        key(t, s, "pop-up opened (F2 or F4)", planned_popup(q) == 2 ? kF2 : kF4,
+            [&] { return t.snapshot() != question; });
+        // Esc closes the bar and the question is drawn again as it was.
+        key(t, s, "pop-up closed (Esc)", "\x1b",
+            [&] { return same_but_clock(t.snapshot(), question, t.cols()); });
+    }
+    const std::string* answer = shown_answer(t, book);
+    if (answer == nullptr || answer->empty()) fail(t, "no answer for the question shown");
+    const std::string letters = *answer;
+    const bool wrong_one = plans_wrong_letter(q);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (wrong_one && i == wrong_letter_at(letters)) {
+            const int bells = t.bells();
+            key(t, s, "wrong letter", std::string(1, wrong_letter(letters[i])),
+                [&] { return t.bells() > bells; });
+        }
+        const std::string letter = utf8(std::string(1, letters[i]));
+        const bool last = i + 1 == letters.size();
+        const char* kind =
+            !last       ? (q == 1 && i == 0 ? "right letter, the session's first" : "right letter")
+            : wrong_one ? "last letter, no flag"
+                        : "last letter and the praise flag";
+        if (!last) {
+            const std::vector<ScreenCell> before = t.snapshot();
+            key(t, s, kind, letter, [&] { return t.snapshot() != before; });
+        } else if (wrong_one) {
+            key(t, s, kind, letter, [&] { return praise_at_start(t); });
+        } else {
+            // The praise shows with the letter; a second later the flag crosses the row
+            // and comes back.
+            size_t flag_from = 0;
+            key(
+                t, s, kind, letter,
+                [&] {
+                    if (flag_from == 0 && praise_at_start(t)) flag_from = t.output().size();
+                    return flag_from > 0 && t.output().size() > flag_from + 300 &&
+                           praise_at_start(t) && t.wait_quiet(60ms);
+                },
+                6000ms);
+        }
+    }
+    // The pause after the praise: a learner goes on with a key. After a flawed answer the
+    // first second of it passes.
+    if (wrong_one) t.wait_until([] { return false; }, 1100ms);
+    if (q < kQuestionsPerSession)
+        key(
+            t, s, "next question (a key in the pause)", " ",
+            [&] { return shows_question(t, book, q + 1); }, 6000ms);
+    else
+        key(
+            t, s, "results (a key in the pause)", " ", [&] { return shows_results(t); }, 6000ms);
+}
+
+Session run_session(Terminal& t, const AnswerBook& book) {
+    Session s;
+    key(t, s, "first key (title to question 1)", "x", [&] { return shows_question(t, book, 1); });
+    for (int q = 1; q <= kQuestionsPerSession; ++q) answer_question(t, book, s, q);
+    return s;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct KindFigures {
+    size_t count = 0;
+    double cpu_median = NAN, cpu_sum = 0, sent = NAN, model = NAN, floor = NAN;
+};
+
+KindFigures kind_figures(const Session& s, const std::string& kind) {
+    std::vector<double> cpu, sent, model, floor;
+    KindFigures f;
+    for (const auto& k : s.keys) {
+        if (k.kind != kind) continue;
+        ++f.count;
+        cpu.push_back(k.cpu);
+        f.cpu_sum += k.cpu;
+        sent.push_back(static_cast<double>(k.sent));
+        model.push_back(static_cast<double>(k.model));
+        floor.push_back(static_cast<double>(k.floor));
+    }
+    f.cpu_median = median(cpu);
+    f.sent = median(sent);
+    f.model = median(model);
+    f.floor = median(floor);
+    return f;
+}
+
+// Per kind of key: how many, the CPU of the cold and the warm session, and the bytes of
+// the warm one beside their model and floor (medians).
+void print_kinds(const Session& cold, const Session& warm) {
+    std::vector<std::string> order;
+    for (const auto& k : warm.keys)
+        if (std::find(order.begin(), order.end(), k.kind) == order.end()) order.push_back(k.kind);
+    std::printf("\n  %-38s %5s %11s %11s %10s %8s %7s %7s\n", "key", "count", "CPU cold",
+                "CPU warm", "warm sum", "bytes", "model", "floor");
+    for (const auto& kind : order) {
+        const KindFigures c = kind_figures(cold, kind);
+        const KindFigures w = kind_figures(warm, kind);
+        std::printf("  %-38s %5zu %8.1f us %8.1f us %7.2f ms %8.0f %7.0f %7.0f\n", kind.c_str(),
+                    w.count, c.cpu_median * 1e6, w.cpu_median * 1e6, w.cpu_sum * 1e3, w.sent,
+                    w.model, w.floor);
+    }
+}
+
+}  // namespace
+
+int main() {
+    RunFolder folder;
+    std::ofstream(folder.path() / "passdef", std::ios::binary) << kSettings;
+    const AnswerBook book = make_answer_book(folder.path() / "passdef");
+    const HeadlessRuns headless = headless_session_cpu(folder.path(), 5);
+
+    print_load("before");
+    const double children_before = children_cpu_seconds();
+    Session cold, warm;
+    double whole_run = 0;
+    {
+        Terminal t(program_path(), folder.path());
+        if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no title screen");
+        t.wait_idle();
+        const double start_cpu = cpu_seconds(t.pid());
+        cold = run_session(t, book);
+        // Results, the exit question declined, a new session's title.
+        t.send(" ");
+        if (!t.wait_for_text(8, 22, "Exit from program.")) fail(t, "no exit question");
+        t.send("n");
+        if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no second title");
+        t.wait_idle();
+        warm = run_session(t, book);
+        whole_run = cpu_seconds(t.pid()) - start_cpu;
+        t.kill(SIGTERM);
+        if (!t.wait_exit(3000ms)) fail(t, "the program did not end on SIGTERM");
+    }
+    const double children = children_cpu_seconds() - children_before;
+    print_load("after");
+
+    print_kinds(cold, warm);
+    std::printf(
+        "  program CPU from the first title to the end: %.2f ms by the scheduler's "
+        "count, %.2f ms by getrusage of the whole process (start and end included)\n",
+        whole_run * 1e3, children * 1e3);
+
+    report_heading("A 20-question session on a pseudo-terminal with learner-like keys");
+    const double keys = static_cast<double>(warm.keys.size());
+    // The floor: one wake-up, read and write per key, as this machine charges them.
+    const double per_key_floor = key_floor_cpu(2000);
+    std::printf(
+        "  floor per key on this machine (woken by the key, one read, one write): "
+        "%.1f us; the same session headless: cold %.3f ms, warm %.3f ms\n",
+        per_key_floor * 1e6, headless.cold * 1e3, headless.warm_median * 1e3);
+    report("CPU of the session, real path, cold (fresh process)", cold.cpu() * 1e3, "ms", 10,
+           (per_key_floor * static_cast<double>(cold.keys.size()) + headless.cold) * 1e3,
+           "keys x floor + headless");
+    report("CPU of the session, real path, warm (second session)", warm.cpu() * 1e3, "ms", 10,
+           (per_key_floor * keys + headless.warm_median) * 1e3, "keys x floor + headless");
+    report("CPU per key, warm (" + std::to_string(warm.keys.size()) + " keys)",
+           warm.cpu() / keys * 1e6, "us", 10e3 / keys,
+           (per_key_floor + headless.warm_median / keys) * 1e6, "floor + headless");
+    double model = 0, floor = 0;
+    for (const auto& k : warm.keys) {
+        model += static_cast<double>(k.model);
+        floor += static_cast<double>(k.floor);
+    }
+    report_bytes("bytes per key, warm", static_cast<double>(warm.sent()) / keys, model / keys,
+                 floor / keys);
+    return 0;
+}

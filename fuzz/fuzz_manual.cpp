@@ -1,0 +1,56 @@
+// The manual reader on arbitrary files: at least one and at most 600 lines, each exactly
+// as wide as the viewer keeps them; the window moves only within the text; and what is
+// drawn of it stays inside the viewer's page.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/keys.h"
+#include "console/scripted_backend.h"
+#include "fuzz_folder.h"
+#include "manual/manual.h"
+
+namespace {
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::filesystem::path file = fuzz_folder() / "passmanu.doc";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    ManualView view = read_manual(file);
+    check(view.line_count >= 1 && view.line_count <= kManualCapacity, "1..600 lines");
+    check(view.manual_lines.size() == static_cast<size_t>(view.line_count) + 1,
+          "one entry per line read");
+    for (int i = 1; i <= view.line_count; ++i)
+        check(view.manual_lines[i].size() == kManualWidth, "every line as wide as kept");
+
+    const int last_start = std::max(0, view.line_count - kWindowLines);
+    for (int scan : {scan::kEnd, scan::kDown, scan::kPgDn, scan::kUp, scan::kPgUp, scan::kHome}) {
+        view.lines_above = move_window(view, scan);
+        check(view.lines_above >= 0 && view.lines_above <= last_start, "window within the text");
+        check(!position_text(view).empty(), "a position to show");
+    }
+
+    // The viewer itself, paged to the end and back, on a scripted console.
+    ScriptedBackend backend(parse_keys("End PgUp Up F1 x F10 x Esc"));
+    Console con;
+    con.backend = &backend;
+    try {
+        show_manual(con, file);
+    } catch (const ScriptEnded&) {
+        check(false, "the viewer leaves on Esc");
+    }
+    check(con.visible_page == 1, "the viewer returns to page 1");
+    return 0;
+}

@@ -1,0 +1,55 @@
+// load_settings on arbitrary files: it either ends the program with a file error or
+// leaves a settings record the program can use, and that record, written and read back,
+// is the same record.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/errors.h"
+#include "fuzz_folder.h"
+#include "ui/settings.h"
+
+namespace {
+
+void check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+bool is_praise_speed(float speed) {
+    for (float value = kFastestPraiseSpeed; value <= kSlowestPraiseSpeed; value *= 2)
+        if (speed == value) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    const std::filesystem::path file = fuzz_folder() / "passdef";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Settings settings;
+    try {
+        load_settings(settings, file);
+    } catch (const FatalError&) {
+        return 0;
+    }
+    check(settings.tense_flags.size() >= 7, "at least seven tense flags");
+    check(settings.tense_flags.substr(0, 7).find('1') != std::string::npos, "a tense is practised");
+    check(settings.option_flags.size() >= 8, "at least eight option flags");
+    check(is_praise_speed(settings.praise_speed), "praise_speed is one of the thirteen");
+
+    // What the program writes, it reads back unchanged.
+    save_settings(settings, file);
+    Settings again;
+    load_settings(again, file);
+    check(again.tense_flags == settings.tense_flags &&
+              again.option_flags == settings.option_flags &&
+              again.praise_speed == settings.praise_speed,
+          "the written settings read back the same");
+    return 0;
+}
