@@ -430,6 +430,9 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     ASSERT_TRUE(screen_shows("needs 80 x 25, this window is 60 x 20")) << term->screen_text();
     term->resize(25, 80);
     wait_for_title();
+    // The title answers the key pressed once it waits; a key that comes while the new
+    // size is still being taken in belongs to the screen before.
+    ASSERT_TRUE(term->wait_idle());
     term->send("x");
     wait_for_question();
     term->kill(SIGTERM);
