@@ -376,6 +376,9 @@ TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
     ASSERT_TRUE(term->wait_stopped()) << "not stopped";
+    // What the program wrote before it stopped may still be on its way to the emulator.
+    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }))
+        << "the terminal was not given back before the stop";
     expect_terminal_restored();
 
     term->kill(SIGCONT);
@@ -553,6 +556,9 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
     ASSERT_TRUE(term->wait_idle());
     term->kill(SIGTSTP);
     ASSERT_TRUE(term->wait_stopped()) << "not stopped";
+    // What the program wrote before it stopped may still be on its way to the emulator.
+    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }))
+        << "the terminal was not given back before the stop";
     expect_terminal_restored();
     term->kill(SIGCONT);
     EXPECT_TRUE(screen_back()) << term->screen_text();
