@@ -109,6 +109,18 @@ class ProgramTest : public ::testing::Test {
         EXPECT_EQ(now.c_oflag, before.c_oflag);
     }
 
+    // Stops the program with SIGTSTP where a person would (curses ignores it during an
+    // update) and checks that it gave the terminal back before stopping.
+    void suspend_and_expect_restored() {
+        ASSERT_TRUE(term->wait_idle());
+        term->kill(SIGTSTP);
+        ASSERT_TRUE(term->wait_stopped()) << "not stopped";
+        // What the program wrote before it stopped may still be on its way to the emulator.
+        ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }))
+            << "the terminal was not given back before the stop";
+        expect_terminal_restored();
+    }
+
     // The program ends with status 1 and, once the terminal is given back, `message`.
     void expect_fatal_error(std::string_view message) {
         auto status = term->wait_exit();
@@ -372,14 +384,7 @@ TEST_F(ProgramTest, HangUpEndsTheProgramInsteadOfLooping) {
 TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     start();
     wait_for_title();
-    // Curses ignores SIGTSTP while it updates the screen: stop it where a person would.
-    ASSERT_TRUE(term->wait_idle());
-    term->kill(SIGTSTP);
-    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
-    // What the program wrote before it stopped may still be on its way to the emulator.
-    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }))
-        << "the terminal was not given back before the stop";
-    expect_terminal_restored();
+    ASSERT_NO_FATAL_FAILURE(suspend_and_expect_restored());
 
     term->kill(SIGCONT);
     ASSERT_TRUE(term->wait_until([&] { return term->alt_screen(); }));
@@ -553,13 +558,7 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
     term->resize(25, 80);
     EXPECT_TRUE(screen_back()) << term->screen_text();
 
-    ASSERT_TRUE(term->wait_idle());
-    term->kill(SIGTSTP);
-    ASSERT_TRUE(term->wait_stopped()) << "not stopped";
-    // What the program wrote before it stopped may still be on its way to the emulator.
-    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }))
-        << "the terminal was not given back before the stop";
-    expect_terminal_restored();
+    ASSERT_NO_FATAL_FAILURE(suspend_and_expect_restored());
     term->kill(SIGCONT);
     EXPECT_TRUE(screen_back()) << term->screen_text();
 
