@@ -419,6 +419,10 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
     install_signal_handlers();
     State& s = *state_;
+    // The size comes from the terminal alone: LINES and COLUMNS in the environment are
+    // often left over from another window.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     if (!terminal_is_usable()) throw std::runtime_error("cannot use this terminal (check TERM)");
     s.screen = newterm(nullptr, stdout, stdin);
     if (s.screen == nullptr) throw std::runtime_error("cannot use this terminal (check TERM)");

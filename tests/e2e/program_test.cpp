@@ -455,6 +455,25 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     EXPECT_EQ(term->text(25, 1, 6), "second") << term->screen_text();
 }
 
+// LINES and COLUMNS left in the environment by another window do not hide the real
+// size: the program goes by the terminal alone.
+TEST_F(ProgramTest, SizeComesFromTheTerminalNotFromTheEnvironment) {
+    Options right_size;
+    right_size.env = {{"LINES", "24"}, {"COLUMNS", "80"}};
+    start(right_size);
+    wait_for_title();
+    EXPECT_FALSE(screen_shows("needs 80 x 25", 100ms)) << term->screen_text();
+
+    Options small;
+    small.rows = 20;
+    small.cols = 70;
+    small.env = {{"LINES", "25"}, {"COLUMNS", "80"}};
+    start(small);
+    EXPECT_TRUE(screen_shows("needs 80 x 25, this window is 70 x 20")) << term->screen_text();
+    term->resize(25, 80);
+    wait_for_title();
+}
+
 // Most terminals open with 24 rows: the request says how to get the 25th.
 TEST_F(ProgramTest, WindowOneRowShortIsToldHowToGetTheRow) {
     Options options;
