@@ -455,11 +455,16 @@ void TerminalBackend::end() {
         std::set_terminate(g_previous_terminate);
         g_live_backend = nullptr;
     }
+    State& s = *state_;
+    // The last page handed over reaches the terminal, also where no alternate screen
+    // hides it afterwards: a farewell must not stay above the shell's prompt.
+    if (s.page_due && !s.too_small) s.paint();
+    s.page_due = false;
     curs_set(1);
     endwin();
     signal(SIGTSTP, SIG_DFL);  // curses' stop handler must not outlive its screen
-    delscreen(state_->screen);
-    state_->screen = nullptr;
+    delscreen(s.screen);
+    s.screen = nullptr;
     std::fflush(stdout);
 }
 

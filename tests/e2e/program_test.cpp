@@ -293,6 +293,34 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     RecordProperty("session_bytes", static_cast<int>(term->output().size()));
 }
 
+// On a terminal without an alternate screen the program's last screen stays in view
+// above the shell's prompt: it is the cleared one, not the exit box and the farewell.
+TEST_F(ProgramTest, LeavingClearsATerminalWithoutAnAlternateScreen) {
+    for (const char* type : {"linux", "vt100"}) {
+        SCOPED_TRACE(type);
+        Options options;
+        options.term = type;
+        start(options);
+        wait_for_title();
+        term->send("x");
+        wait_for_question();
+        term->send("\x1b");
+        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+        ASSERT_TRUE(term->wait_idle());
+        term->send(" ");
+        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+        term->send("y");
+        ASSERT_TRUE(screen_shows("Auf Wiedersehen.")) << term->screen_text();
+        auto status = term->wait_exit(6000ms);
+        ASSERT_TRUE(status) << term->screen_text();
+        EXPECT_EQ(status->code, 0);
+        EXPECT_FALSE(term->alt_screen());
+        const std::string screen = term->screen_text();
+        EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+        expect_terminal_restored();
+    }
+}
+
 // The clock box's time may move on when the question is drawn again; everything else
 // must come back exactly.
 std::vector<ScreenCell> without_clock(std::vector<ScreenCell> cells, int cols) {
