@@ -396,8 +396,78 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, "", 128 + 15},
                                            EndingSignal{"SIGINT", SIGINT, "", 128 + 2},
                                            EndingSignal{"SIGHUP", SIGHUP, "", 128 + 1},
-                                           EndingSignal{"CtrlC", 0, "\x03", 128 + 2}),
+                                           EndingSignal{"CtrlC", 0, "\x03", 128 + 2},
+                                           EndingSignal{"SIGQUIT", SIGQUIT, "", 128 + 3},
+                                           EndingSignal{"CtrlBackslash", 0, "\x1c", 128 + 3},
+                                           EndingSignal{"SIGUSR1", SIGUSR1, "", 128 + SIGUSR1},
+                                           EndingSignal{"SIGUSR2", SIGUSR2, "", 128 + SIGUSR2},
+                                           EndingSignal{"SIGALRM", SIGALRM, "", 128 + SIGALRM},
+                                           EndingSignal{"SIGPIPE", SIGPIPE, "", 128 + SIGPIPE},
+                                           EndingSignal{"SIGVTALRM", SIGVTALRM, "",
+                                                        128 + SIGVTALRM},
+                                           EndingSignal{"SIGPROF", SIGPROF, "", 128 + SIGPROF},
+                                           EndingSignal{"SIGXCPU", SIGXCPU, "", 128 + SIGXCPU},
+                                           EndingSignal{"SIGXFSZ", SIGXFSZ, "", 128 + SIGXFSZ},
+                                           EndingSignal{"SIGPOLL", SIGPOLL, "", 128 + SIGPOLL},
+                                           EndingSignal{"SIGPWR", SIGPWR, "", 128 + SIGPWR}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real-time signals end a program too; they have no fixed numbers to list above.
+TEST_F(ProgramTest, RealTimeSignalsEndTheProgramAndRestoreTheTerminal) {
+    for (int sig : {SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE("signal " + std::to_string(sig));
+        start();
+        wait_for_title();
+        term->kill(sig);
+        auto status = term->wait_exit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+        EXPECT_EQ(status->code, 128 + sig);
+        expect_terminal_restored();
+    }
+}
+
+// A fault cannot be answered from the main flow: the terminal is given back from the
+// handler, and the signal then ends the program as it would have (here without a core).
+TEST_F(ProgramTest, FaultSignalsStillGiveTheTerminalBack) {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        SCOPED_TRACE(strsignal(sig));
+        start();
+        wait_for_title();
+        ASSERT_TRUE(term->wait_idle());
+        rlimit no_core{0, 0};
+        ASSERT_EQ(prlimit(term->pid(), RLIMIT_CORE, &no_core, nullptr), 0) << std::strerror(errno);
+        term->kill(sig);
+        auto status = term->wait_exit();
+        ASSERT_TRUE(status) << "still running";
+        // The sanitizers report a fault themselves and exit; otherwise the signal ends it.
+        if (!kSanitized || sig == SIGABRT) {
+            EXPECT_FALSE(status->exited) << "exit status " << status->code;
+            EXPECT_EQ(status->signal, sig);
+        }
+        expect_terminal_restored();
+    }
+}
+
+// A second ending signal before the main flow has answered the first (here both wait
+// while the program is stopped) ends the program from its handler, which gives the
+// terminal back by itself.
+TEST_F(ProgramTest, SecondSignalBeforeTheFirstIsAnsweredStillRestoresTheTerminal) {
+    start();
+    wait_for_title();
+    ASSERT_TRUE(term->wait_idle());
+    term->kill(SIGSTOP);
+    ASSERT_TRUE(term->wait_stopped());
+    term->kill(SIGINT);
+    term->kill(SIGTERM);
+    term->kill(SIGCONT);
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_TRUE(status->code == 128 + SIGINT || status->code == 128 + SIGTERM) << status->code;
+    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }));
+    expect_terminal_restored();
+}
 
 TEST_F(ProgramTest, HangUpEndsTheProgramInsteadOfLooping) {
     start();
