@@ -1,6 +1,7 @@
 #include "manual/manual.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -255,6 +256,76 @@ TEST(ShippedManual, ContentsGiveThePageOfEachSection) {
     }
     EXPECT_FALSE(heading_page.empty());
     EXPECT_EQ(contents_page, heading_page);
+}
+
+// The manual as the viewer pages it: an example, a table or a picture (a run of lines that
+// all start with a blank or a drawing character, or one item of a list) never runs over a
+// page end, nor starts a page after the line that introduces it with a colon; a heading
+// stays with its underline; and blank lines pile up only before a heading.
+TEST(ShippedManual, ExamplesStayWholeOnOnePage) {
+    const std::vector<std::string> lines = shipped_manual_lines();
+    const auto page = [](size_t i) { return static_cast<int>(i) / kWindowLines + 1; };
+    const auto blank = [&](size_t i) {
+        return lines[i].find_first_not_of(' ') == std::string::npos;
+    };
+    const auto underline = [&](size_t i) {
+        return i < lines.size() && (lines[i].starts_with("===") || lines[i].starts_with("---"));
+    };
+    const auto prose = [](const std::string& line) {
+        return std::isalnum(static_cast<unsigned char>(line[0])) != 0;
+    };
+
+    struct Block {
+        size_t first, last;
+        bool example;
+    };
+    std::vector<Block> blocks;
+    for (size_t i = 0; i < lines.size();) {
+        if (blank(i)) {
+            size_t end = i;
+            while (end < lines.size() && blank(end)) ++end;
+            // A run of blank lines only ever stands before a heading.
+            if (end - i > 1 && end < lines.size()) {
+                EXPECT_TRUE(underline(end + 1))
+                    << "lines " << i + 1 << " to " << end << " are blank inside a section";
+            }
+            i = end;
+            continue;
+        }
+        size_t end = i;
+        while (end < lines.size() && !blank(end)) ++end;
+        const bool example = std::none_of(lines.begin() + static_cast<long>(i),
+                                          lines.begin() + static_cast<long>(end), prose);
+        // Each item of a list stands on its own.
+        for (size_t item = i; item < end;) {
+            size_t next = item + 1;
+            if (lines[item].starts_with("   - "))
+                while (next < end && !lines[next].starts_with("   - ")) ++next;
+            else
+                next = end;
+            blocks.push_back({item, next - 1, example});
+            item = next;
+        }
+        i = end;
+    }
+
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        const std::string& first = lines[block.first];
+        if (block.example) {
+            EXPECT_EQ(page(block.first), page(block.last))
+                << "lines " << block.first + 1 << " to " << block.last + 1 << " are cut: " << first;
+        }
+        if (prose(first) && underline(block.first + 1)) {
+            EXPECT_EQ(page(block.first), page(block.first + 1))
+                << "heading parted from its line: " << first;
+        }
+        if (!block.example && lines[block.last].ends_with(':') && b + 1 < blocks.size() &&
+            blocks[b + 1].example) {
+            EXPECT_EQ(page(block.last), page(blocks[b + 1].first))
+                << "line " << block.last + 1 << " introduces an example on the next page";
+        }
+    }
 }
 
 }  // namespace
