@@ -276,8 +276,10 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     EXPECT_LT(slide, 3000ms);
     EXPECT_GT(slide, 500ms) << "slow enough to be seen";
     // Its 2,500 steps come faster than a display shows frames: they go out a frame at a
-    // time (about 120 updates of a few dozen bytes), not one update per step.
-    EXPECT_LT(term->output().size() - before_slide, 12000u);
+    // time (about 120 updates of a few dozen bytes), not one update per step, which
+    // would be over 2,400 updates of at least 9 bytes. The bound leaves room for a busy
+    // machine, where a late frame carries more changed cells.
+    EXPECT_LT(term->output().size() - before_slide, 16000u);
     for (int col : {4, 22, 49, 80}) {
         EXPECT_EQ(term->cell(21, col).fg, palette(15)) << col;
         EXPECT_EQ(term->cell(21, col).bg, palette(4)) << col;
