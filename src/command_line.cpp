@@ -165,10 +165,10 @@ int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ost
     }
     // A kept passdef that the drill would refuse leaves the folder not set up.
     if (const std::string trouble = settings_trouble(folder); !trouble.empty()) {
+        out.flush();  // what --init did comes first, also where both streams meet
         err << kProgram << ": the passdef kept here cannot be used (" << trouble << ").\n";
         if (const std::string hint = fatal_error_hint(trouble, folder); !hint.empty())
             err << hint << '\n';
-        out.flush();
         return kExitFileError;
     }
     out << "Start the drill here with: " << kProgram << '\n';
