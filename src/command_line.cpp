@@ -88,7 +88,7 @@ std::string settings_trouble(const std::filesystem::path& folder) {
         load_settings(settings, folder / "passdef");
     } catch (const FatalError& error) {
         const std::string message = error.what();
-        return message.substr(0, message.rfind(": ")) + ": passdef";
+        return message.substr(0, message.find(": ")) + ": passdef";
     }
     return {};
 }

@@ -28,18 +28,19 @@ FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
     } else if (!S_ISREG(st.st_mode)) {
         start.error = ENODEV;
     } else {
-        // One byte past the bound tells whether the file goes on.
-        start.bytes.resize(limit + 1);
-        size_t done = 0;
-        while (done < start.bytes.size()) {
-            ssize_t n = ::read(fd, start.bytes.data() + done, start.bytes.size() - done);
+        // One byte past the bound tells whether the file goes on. The text grows with what
+        // is read, so a small file costs no more than its size.
+        char buffer[16384];
+        while (start.bytes.size() <= limit) {
+            const size_t wanted = std::min(sizeof buffer, limit + 1 - start.bytes.size());
+            ssize_t n = ::read(fd, buffer, wanted);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) start.error = errno;
             if (n <= 0) break;
-            done += static_cast<size_t>(n);
+            start.bytes.append(buffer, static_cast<size_t>(n));
         }
-        start.cut = done > limit;
-        start.bytes.resize(std::min(done, limit));
+        start.cut = start.bytes.size() > limit;
+        if (start.cut) start.bytes.resize(limit);
         if (std::string_view(start.bytes).starts_with(kByteOrderMark))
             start.bytes.erase(0, kByteOrderMark.size());
     }

@@ -355,8 +355,8 @@ void read_switches(std::string& flags, size_t count) {
         if (flags[i] != '1') flags[i] = '0';
 }
 
-}  // namespace
-
+// The nearest of the thirteen praise speeds: 256 for anything above it, 1 for anything
+// that is not a positive number.
 float praise_speed_near(double speed) {
     if (!(speed > 0)) return 1;  // not a positive number
     if (speed >= kSlowestPraiseSpeed) return kSlowestPraiseSpeed;
@@ -366,6 +366,8 @@ float praise_speed_near(double speed) {
         if (std::fabs(value - speed) < std::fabs(best - speed)) best = value;
     return best;
 }
+
+}  // namespace
 
 void normalize_settings(Settings& settings) {
     read_switches(settings.tense_flags, 7);

@@ -40,10 +40,6 @@ std::string settings_text(const Settings& settings);
 // practised, and the speed moved to the nearest of the thirteen values.
 void normalize_settings(Settings& settings);
 
-// The nearest of the thirteen praise speeds: 256 for anything above it, 1 for anything
-// that is not a positive number.
-float praise_speed_near(double speed);
-
 // The system calls through which save_settings writes: the real ones, unless a test puts
 // in one that fails.
 struct SettingsFileCalls {
