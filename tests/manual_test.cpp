@@ -150,6 +150,77 @@ TEST(ManualViewer, MissingOrEmptyManualIsShownAndEscReturns) {
     EXPECT_EQ(text_of(empty.screen(), 24, 70, 8), " 1 : 1  ");
 }
 
+TEST(ManualViewer, ALastLineWithoutALineEndIsShown) {
+    Viewer v("Line 1\r\nLine 2\nLine 3", "");
+    EXPECT_EQ(v.window_line(2), "Line 2");
+    EXPECT_EQ(v.window_line(3), "Line 3");
+    EXPECT_EQ(v.window_line(4), "");
+}
+
+TEST(ManualViewer, AByteOrderMarkAtTheStartIsSkipped) {
+    Viewer v(
+        "\xEF\xBB\xBF"
+        "Erste Zeile\nGr\xC3\xB6\xC3\x9F"
+        "e\n",
+        "");
+    EXPECT_EQ(v.window_line(1), "Erste Zeile");
+    EXPECT_EQ(v.window_line(2), "Größe");
+}
+
+// A file past the bound shows what was read of it, and under it a line saying the rest
+// is left out; a character cut in two at the bound does not make the text one-byte text.
+TEST(ManualViewer, AManualPastItsBoundShowsItsStartAndSaysTheRestIsLeftOut) {
+    const std::string notice = "[The rest of passmanu.doc, past its first megabyte, is left out.]";
+    struct Case {
+        const char* name;
+        std::string manual;
+        int lines;               // lines shown of the file before the notice
+        const char* last_start;  // the start of the last of them
+    };
+    std::string long_lines;  // 1024 lines of 1024 bytes each: the bound falls after line 1024
+    for (int i = 1; i <= 1100; ++i) {
+        std::string line = "Zeile " + std::to_string(i) + " ";
+        long_lines += line + std::string(1023 - line.size(), '.') + "\n";
+    }
+    std::string umlauts =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e\n" +
+        std::string(1000, 'x') + "\n";
+    while (umlauts.size() < (1u << 20) + 100) umlauts += "\xC3\xA4";
+    const Case cases[] = {
+        {"one endless line", std::string(3u << 20, 'x'), 1, "xxxx"},
+        {"a cut line of umlauts", umlauts, 3, "äää"},
+        {"600 lines come first", long_lines, 600, "Zeile 600 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "passmanu.doc", c.manual);
+        const ManualView view = read_manual(dir / "passmanu.doc");
+        const bool noticed = c.lines < kManualCapacity;
+        ASSERT_EQ(view.line_count, c.lines + (noticed ? 1 : 0));
+        EXPECT_TRUE(view.manual_lines[c.lines].starts_with(cp437(c.last_start)))
+            << view.manual_lines[c.lines];
+        if (noticed) {
+            EXPECT_EQ(view.manual_lines[c.lines + 1].substr(0, notice.size()), notice);
+        }
+        EXPECT_EQ(view.manual_lines[1].substr(0, 5),
+                  c.lines == 3 ? cp437("Größe") : c.manual.substr(0, 5));
+    }
+}
+
+TEST(ManualViewer, AManualThisUserMayNotReadSaysSo) {
+    TempDir dir;
+    write_file(dir / "passmanu.doc", "Line 1\n");
+    ASSERT_EQ(chmod((dir / "passmanu.doc").c_str(), 0200), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((dir / "passmanu.doc").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    const std::string first =
+        as_ordinary_user([&] { return read_manual(dir / "passmanu.doc").manual_lines.at(1); });
+    EXPECT_EQ(first.substr(0, 31), "Permission denied: passmanu.doc");
+}
+
 TEST(ManualViewer, EscLeavesPagesZeroAndOneAsTheyWere) {
     ScriptedBackend backend(parse_keys("PgDn F1 x F10 x Esc"));
     Console con;
