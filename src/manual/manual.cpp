@@ -103,22 +103,22 @@ std::vector<std::string> read_raw_lines(std::istream& in) {
 
 void draw_viewer_frame(Console& con) {
     locate(con, 1, 1);
-    set_color(con, 4, 7);
+    set_color(con, ColorRole::legend_key);
     put_text(con, "   Esc");
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::legend);
     put_text(con, " Exit     f1 Help");
-    set_color(con, 7, 7);
+    set_color(con, ColorRole::legend_gap);
     put_text(con, std::string(43, ' '));
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::legend);
     put_text(con, "f10 Credits   ");
-    set_color(con, 10, 0);
+    set_color(con, ColorRole::manual_frame);
     draw_box(con, 2, 25, 1, 78, FrameLines::double_);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::manual_heading);
     locate(con, 3, 22);
     put_text(con, kManualHeading);
-    set_color(con, 10, 0);
+    set_color(con, ColorRole::manual_frame);
     draw_box(con, 4, 23, 3, 74, FrameLines::double_);
-    set_color(con, 12, 0);
+    set_color(con, ColorRole::manual_keys);
     locate(con, 24, 6);
     put_text(con, "PgUP      PgDown      " + cp437("↑") + std::string(6, ' ') + cp437("↓") +
                       "      HOME      END");
@@ -142,10 +142,10 @@ void display(Console& con, const ManualView& view) {
 void open_box(Console& con, int mark_col, const char* mark) {
     set_pages(con, 3, 2);
     copy_page(con, 2, 3);
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::manual_mark);
     locate(con, 1, mark_col);
     put_text(con, mark);
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::manual_box);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ void show_manual_help(Console& con) {
     open_box(con, 15, " f1 Help ");
     draw_box(con, 2, 21, 15, 50, FrameLines::single);
     put_texts(con, kHelpTexts, std::size(kHelpTexts));
-    set_color(con, 4, 7);
+    set_color(con, ColorRole::manual_box_prompt);
     locate(con, 20, 28);
     put_text(con, "Press any key to continue.");
     set_pages(con, 3, 3);
@@ -231,7 +231,7 @@ void show_manual(Console& con, const std::filesystem::path& file) {
     draw_viewer_frame(con);
     ManualView view = read_manual(file);
     for (;;) {
-        set_color(con, 14, 0);
+        set_color(con, ColorRole::manual_text);
         display(con, view);
         const Command key = read_command(con);
         if (key.kind == CommandKind::leave) break;

@@ -34,7 +34,7 @@ void open_item(const MenuContext& menu, MenuKeys& keys, int item) {
     keys.key_pending = false;
     copy_page(con, 0, 1);
     set_pages(con, 1, 0);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::bar_highlight);
     locate(con, 1, it.column);
     put_text(con, it.highlight);
     int height = it.height;
@@ -67,7 +67,7 @@ int item_after(const Command& key, int item) {
 void draw_popup_box(Console& con, int offset, int height, int width, int visible_page,
                     int active_page) {
     set_pages(con, active_page, visible_page);
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     for (int row = 2; row <= height + 1; ++row) {
         locate(con, row, offset + 1);
         put_text(con, std::string(std::max(width, 0), ' '));
@@ -102,7 +102,7 @@ void open_menu_bar(const MenuContext& menu, int& item) {
             open_item(menu, keys, item);
         } else if (key.kind == CommandKind::leave || is_char(key.key, kEnter)) {
             set_pages(con, 0, 0);
-            set_color(con, 15, 4);
+            set_color(con, ColorRole::message_row);
             return;
         }
     }

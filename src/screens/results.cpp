@@ -79,9 +79,9 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
         grade_session(correct_keys, total_keys, perfect_items, question_number);
     copy_page(con, 0, 3);
     set_pages(con, 3, 0);
-    set_color(con, 14, 0);
+    set_color(con, ColorRole::frame);
     draw_frame(con, 7, 23, 2, 74, FrameLines::single);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::frame_text);
     locate(con, 9, 25);
     put_text(con, "Results of Practice Session");
     for (const ResultRow& r : kResultRows) {
@@ -93,7 +93,7 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     locate(con, 18, 12);
     put_text(con, repeated(cp437("─"), 42));
     set_pages(con, 3, 3);
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::band_prompt);
     locate(con, 25, 30);
     put_text(con, "Press any key to continue");
     // A key typed before the box appeared (say, to cut short the last pause) must not

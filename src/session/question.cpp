@@ -16,17 +16,23 @@ constexpr int kLongPassive = 60;  // longer passive sentences only fit the simpl
 
 struct LabelRow {
     int row;
-    int fg, bg;
+    ColorRole color;
     // Label text for highlight category 1, 2 and 3.
     const char* text[3];
 };
 
 // Grammar labels over and under each sentence; the verb label also carries the tense.
 constexpr LabelRow kLabelRows[] = {
-    {8, 12, 4, {"     Subject     ", "        Verb        ", "   Direct Object   "}},
-    {12, 12, 4, {"     Subject     ", "        Verb     ", "   Direct Object   "}},
-    {14, 9, 1, {"     Agent       ", "        Verb        ", "     Subject     "}},
-    {18, 9, 1, {"     Agent       ", "        Verb     ", "     Subject     "}},
+    {8,
+     ColorRole::active_panel,
+     {"     Subject     ", "        Verb        ", "   Direct Object   "}},
+    {12,
+     ColorRole::active_panel,
+     {"     Subject     ", "        Verb     ", "   Direct Object   "}},
+    {14,
+     ColorRole::rodizav_panel,
+     {"     Agent       ", "        Verb        ", "     Subject     "}},
+    {18, ColorRole::rodizav_panel, {"     Agent       ", "        Verb     ", "     Subject     "}},
 };
 
 bool tense_on(const Settings& settings, int tense) {
@@ -47,20 +53,19 @@ int replacement_item(const SessionState& s, int item) {
 }
 
 void clear_sentence_rows(Console& con) {
-    for (auto [fg, bg, sentence_row, label_a, label_b] :
-         {std::array{15, 4, 10, 8, 12}, std::array{15, 1, 16, 14, 18}}) {
-        set_color(con, fg, bg);
-        locate(con, sentence_row, 5);
+    for (const SentencePanel* panel : {&kActivePanel, &kRodizavPanel}) {
+        set_color(con, panel->words);
+        locate(con, panel->row, 5);
         put_line(con, std::string(72, ' '));
-        for (int row : {label_a, label_b}) {
+        for (int row : panel->label_rows) {
             locate(con, row, 12);
             put_line(con, std::string(58, ' '));
         }
     }
     // A sentence of up to 76 characters reaches from column 4 to 79, over the black gap
     // and the frame on either side of its panel: give both back on both sentence rows.
-    set_color(con, 14, 0);
-    for (int row : {10, 16}) {
+    set_color(con, ColorRole::frame);
+    for (int row : {kActivePanel.row, kRodizavPanel.row}) {
         locate(con, row, 4);
         put_text(con, " ");
         locate(con, row, 77);
@@ -72,7 +77,7 @@ void draw_labels(Program& p) {
     Console& con = p.con;
     int category = p.session.highlight_category;
     for (const auto& label : kLabelRows) {
-        set_color(con, label.fg, label.bg);
+        set_color(con, label.color);
         locate(con, label.row, 30);
         put_line(con, label.text[category - 1]);
         if (category == 2) {
@@ -86,7 +91,7 @@ void draw_labels(Program& p) {
 
 // Draws one sentence centred on its row, blanking the switched-on categories when this
 // sentence carries the blanks, and records the blanks.
-void draw_sentence(Program& p, int row, int bg, const std::array<std::string, 21>& words,
+void draw_sentence(Program& p, const SentencePanel& panel, const std::array<std::string, 21>& words,
                    const std::array<int, 97>& categories, int count, const std::string& end_mark,
                    bool carries_blanks, std::array<std::string, 21>& blanks,
                    std::array<int, 21>& blank_columns, int& blank_count) {
@@ -94,12 +99,11 @@ void draw_sentence(Program& p, int row, int bg, const std::array<std::string, 21
     int total = 0;
     for (int i = 1; i <= count; ++i) total += static_cast<int>(words[i].size()) + 1;
     int column = 42 - static_cast<int>(std::nearbyint(total / 2.0));
-    set_color(con, 15, 4);
-    locate(con, row, column);
-    set_color(con, 15, bg);
+    locate(con, panel.row, column);
+    set_color(con, panel.words);
     for (int i = 1; i <= count; ++i) {
         int category = categories[i];
-        if (category == p.session.highlight_category) set_color(con, 14, bg);
+        if (category == p.session.highlight_category) set_color(con, panel.highlight);
         if (carries_blanks && blank_switch(p.settings, category) && blank_count < 20) {
             ++blank_count;
             blank_columns[blank_count] = cursor_column(con);
@@ -108,10 +112,10 @@ void draw_sentence(Program& p, int row, int bg, const std::array<std::string, 21
         } else {
             put_text(con, words[i]);
         }
-        set_color(con, 15, bg);
+        set_color(con, panel.words);
         put_text(con, " ");
     }
-    locate(con, row, cursor_column(con) - 1);
+    locate(con, panel.row, cursor_column(con) - 1);
     put_line(con, end_mark);
 }
 
@@ -133,7 +137,7 @@ void show_cursor_on_first_blank(Program& p) {
         hide_cursor(p.con);
         return;
     }
-    place_cursor(p.con, passive ? 16 : 10,
+    place_cursor(p.con, passive ? kRodizavPanel.row : kActivePanel.row,
                  passive ? q.rodizav_blank_columns[1] : q.active_blank_columns[1]);
 }
 
@@ -188,9 +192,7 @@ void draw_question(Program& p) {
     clear_sentence_rows(con);
     split_sentences(p.content, w, q.current_item);
     build_tense(p.content, w, q.current_item, q.current_tense, q.modal_choice);
-    set_color(con, 15, 4);
     if (p.settings.option_flags[2] == '1') draw_labels(p);
-    set_color(con, 15, 4);
 
     for (int b = 1; b <= 20; ++b) {
         q.active_blanks[b].clear();
@@ -199,10 +201,10 @@ void draw_question(Program& p) {
     }
     q.active_blank_count = q.rodizav_blank_count = 0;
     int direction = conversion_direction(p.settings);
-    draw_sentence(p, 10, 4, w.active_words, w.active_categories, w.active_word_count,
+    draw_sentence(p, kActivePanel, w.active_words, w.active_categories, w.active_word_count,
                   w.active_end_mark, direction == 0, q.active_blanks, q.active_blank_columns,
                   q.active_blank_count);
-    draw_sentence(p, 16, 1, w.rodizav_words, w.rodizav_categories, w.rodizav_word_count,
+    draw_sentence(p, kRodizavPanel, w.rodizav_words, w.rodizav_categories, w.rodizav_word_count,
                   w.rodizav_end_mark, direction == 1, q.rodizav_blanks, q.rodizav_blank_columns,
                   q.rodizav_blank_count);
     draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
