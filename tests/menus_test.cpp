@@ -445,8 +445,9 @@ TEST(MenuBar, DrawPopupBoxFramesTheBoxOnTheActivePage) {
     set_color(con, 7, 1);
     clear_screen(con);
     copy_page(con, 0, 1);
-    draw_popup_box(con, 62, 10, 18, 0, 1);
-    EXPECT_EQ(con.visible_page, 1);
+    set_pages(con, 1, 0);
+    draw_popup_box(con, 62, 10, 18);
+    EXPECT_EQ(con.visible_page, 0) << "drawing shows nothing by itself";
     EXPECT_EQ(con.active_page, 1);
     EXPECT_EQ(text_at(con, 1, 2, 63, 18), cp437("┌────────────────┐"));
     EXPECT_EQ(text_at(con, 1, 6, 63, 18), cp437("│                │"));

@@ -6,6 +6,7 @@
 #include "console/errors.h"
 #include "console/keys.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -44,21 +45,18 @@ void slide_farewell(Console& con) {
 
 void confirm_exit(Console& con, const Settings& settings,
                   const std::filesystem::path& settings_file) {
-    copy_page(con, 0, 1);
-    set_pages(con, 1, 0);
-    save_settings(settings, settings_file);
-    set_color(con, ColorRole::frame);
-    draw_frame(con, 6, 10, 19, 40, FrameLines::double_);
-    locate(con, 8, 22);
-    put_text(con, "Exit from program.  Are you sure?  Y/N");
-    set_pages(con, 1, 1);
-    if (!confirms(get_key(con))) {
-        set_pages(con, 0, 0);
-        return;
+    {
+        Overlay question(con, kDrillPage, kPopupPage);
+        save_settings(settings, settings_file);
+        set_color(con, ColorRole::frame);
+        draw_frame(con, 6, 10, 19, 40, FrameLines::double_);
+        locate(con, 8, 22);
+        put_text(con, "Exit from program.  Are you sure?  Y/N");
+        question.show();
+        if (!confirms(get_key(con))) return;
+        slide_farewell(con);
+        wait_key(con, kFarewellSeconds);
     }
-    slide_farewell(con);
-    wait_key(con, kFarewellSeconds);
-    set_pages(con, 0, 0);
     set_color(con, ColorRole::left_behind);
     locate(con, 1, 1);
     clear_screen(con);

@@ -27,7 +27,6 @@ void open_selected(Console& con, int selected, const std::filesystem::path& manu
     switch (selected) {
         case 1:
             show_title(con);
-            set_pages(con, 1, 1);
             break;
         case 2:
             show_instructions(con);
@@ -41,7 +40,6 @@ void open_selected(Console& con, int selected, const std::filesystem::path& manu
 }  // namespace
 
 Command help_menu(Console& con, const std::filesystem::path& manual_file) {
-    set_pages(con, 1, 1);
     set_color(con, ColorRole::message_row);
     locate(con, 21, 30);
     put_line(con, " Press {ESC} to exit ");

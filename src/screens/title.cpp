@@ -1,6 +1,7 @@
 #include "screens/title.h"
 
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -34,8 +35,7 @@ void put_at(Console& con, const TitleLine& line) {
 }  // namespace
 
 void show_title(Console& con) {
-    copy_page(con, 0, 2);
-    set_pages(con, 2, 0);
+    Overlay title(con, kDrillPage, kTitlePage);
     set_color(con, ColorRole::frame);
     draw_frame(con, 7, 19, 2, 74, FrameLines::double_);
     for (const auto& line : kLines) put_at(con, line);
@@ -48,8 +48,7 @@ void show_title(Console& con) {
     set_color(con, ColorRole::message_row);
     locate(con, 21, 26);
     put_text(con, " Press any key to continue ");
-    set_pages(con, 2, 2);
+    title.show();
     wait_key(con, 0);
-    set_pages(con, 0, 0);
     set_color(con, ColorRole::message_row);
 }

@@ -1,6 +1,7 @@
 #include "ui/drill_frame.h"
 
 #include "console/cp437.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void draw_frame(Console& con, int top, int bottom, int col, int inner, FrameLine
 }
 
 void draw_drill_screen(Console& con) {
-    set_pages(con, 0, 1);
+    set_pages(con, kDrillPage, kPopupPage);
     set_color(con, ColorRole::blank_screen);
     clear_screen(con);
     locate(con, 1, 1);
@@ -87,7 +88,7 @@ void draw_drill_screen(Console& con) {
     blank_run(con, 23, 1, 80, true);
     blank_run(con, 24, 1, 80, false);
     blank_run(con, 25, 1, 80, false);
-    set_pages(con, 0, 0);
+    set_pages(con, kDrillPage, kDrillPage);
 }
 
 void draw_sentence_frame(Console& con) {

@@ -1,4 +1,4 @@
-// The drill page (page 0): function-key bar, shaded background, key legend, question
+// The drill page: function-key bar, shaded background, key legend, question
 // number box, clock box, the sentence frame and the two voice panels.
 #pragma once
 
@@ -18,7 +18,7 @@ inline constexpr SentencePanel kActivePanel = {
 inline constexpr SentencePanel kRodizavPanel = {
     16, {14, 18}, ColorRole::rodizav_panel, ColorRole::rodizav_words, ColorRole::rodizav_highlight};
 
-// Draws the fixed drill screen on page 0 and shows it; leaves the band's colour.
+// Draws the fixed drill screen on the drill page and shows it; leaves the band's colour.
 void draw_drill_screen(Console& con);
 // The yellow double frame around both panels; leaves the frame's colour.
 void draw_sentence_frame(Console& con);
