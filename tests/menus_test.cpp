@@ -402,8 +402,8 @@ TEST(CheckLists, ChangedSettingsShowWhenTheQuestionIsRedrawn) {
     EXPECT_EQ(text_of(s, 8, 5, 72), "ACTIVE" + std::string(60, ' ') + "ACTIVE");
     EXPECT_EQ(text_of(s, 10, 32, 19), "Man _____ den Ball.");
     EXPECT_EQ(text_of(s, 16, 30, 23), "Der Ball wird geworfen.");
-    EXPECT_EQ(run.p.question.active_blank_count, 1);
-    EXPECT_EQ(run.p.question.rodizav_blank_count, 0);
+    EXPECT_EQ(run.p.words.active.blank_count, 1);
+    EXPECT_EQ(run.p.words.rodizav.blank_count, 0);
 }
 
 TEST(CheckLists, SettingsChangedInAListAreSavedByTheExitConfirmation) {

@@ -53,7 +53,31 @@ TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
         EXPECT_EQ(cell_of(s, 16, c.passive_column), colour(15, 1, 'D')) << "subject in white";
         EXPECT_EQ(cell_of(s, 16, c.passive_column + 9), colour(14, 1, '_')) << "verb in yellow";
         EXPECT_EQ(cell_of(s, 10, c.active_column + 4), colour(14, 4, 'w'));
-        EXPECT_EQ(run.p.question.active_blank_count, 0);
+        EXPECT_EQ(run.p.words.active.blank_count, 0);
+    }
+}
+
+// The direction digit picks the sentence that carries the blanks; a digit no list writes,
+// put in by hand, blanks neither.
+TEST(QuestionScreen, DirectionDigitPicksTheBlankedSentence) {
+    struct Case {
+        const char* passdef;
+        int active_blanks, passive_blanks;
+    };
+    const Case cases[] = {
+        {"1000000\r\n11110010\r\n .0625 \r\n", 1, 0},
+        {"1000000\r\n11111010\r\n .0625 \r\n", 0, 2},
+        {"1000000\r\n11112010\r\n .0625 \r\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("", c.passdef);
+        run.prepare_question(1);
+        ask(run);
+        EXPECT_EQ(run.p.words.active.blank_count, c.active_blanks) << c.passdef;
+        EXPECT_EQ(run.p.words.rodizav.blank_count, c.passive_blanks) << c.passdef;
+        EXPECT_EQ(text_of(run.screen(), 10, 32, 19),
+                  c.active_blanks ? "Man _____ den Ball." : "Man wirft den Ball.")
+            << c.passdef;
     }
 }
 
@@ -61,12 +85,12 @@ TEST(QuestionScreen, BlanksRecordWordAndColumn) {
     ProgramRun run("", kPresentOnly);
     run.prepare_question(1);
     ask(run);
-    const QuestionState& q = run.p.question;
-    ASSERT_EQ(q.rodizav_blank_count, 2);
-    EXPECT_EQ(q.rodizav_blanks[1], "wird");
-    EXPECT_EQ(q.rodizav_blank_columns[1], 39);
-    EXPECT_EQ(q.rodizav_blanks[2], "geworfen");
-    EXPECT_EQ(q.rodizav_blank_columns[2], 44);
+    const Sentence& passive = run.p.words.rodizav;
+    ASSERT_EQ(passive.blank_count, 2);
+    EXPECT_EQ(passive.blanks[1], "wird");
+    EXPECT_EQ(passive.blank_columns[1], 39);
+    EXPECT_EQ(passive.blanks[2], "geworfen");
+    EXPECT_EQ(passive.blank_columns[2], 44);
 }
 
 TEST(QuestionScreen, QuestionNumberBox) {

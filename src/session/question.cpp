@@ -89,34 +89,36 @@ void draw_labels(Program& p) {
     }
 }
 
-// Draws one sentence centred on its row, blanking the switched-on categories when this
-// sentence carries the blanks, and records the blanks.
-void draw_sentence(Program& p, const SentencePanel& panel, const std::array<std::string, 21>& words,
-                   const std::array<int, 97>& categories, int count, const std::string& end_mark,
-                   bool carries_blanks, std::array<std::string, 21>& blanks,
-                   std::array<int, 21>& blank_columns, int& blank_count) {
+// Draws one sentence centred on its row in its panel, blanking the switched-on categories
+// when this sentence carries the blanks, and records its blanks afresh.
+void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     Console& con = p.con;
+    Sentence& s = sentence_of(p.words, voice);
+    const SentencePanel& panel = sentence_panel(voice);
+    s.blanks = {};
+    s.blank_columns = {};
+    s.blank_count = 0;
     int total = 0;
-    for (int i = 1; i <= count; ++i) total += static_cast<int>(words[i].size()) + 1;
+    for (int i = 1; i <= s.word_count; ++i) total += static_cast<int>(s.words[i].size()) + 1;
     int column = 42 - static_cast<int>(std::nearbyint(total / 2.0));
     locate(con, panel.row, column);
     set_color(con, panel.words);
-    for (int i = 1; i <= count; ++i) {
-        int category = categories[i];
+    for (int i = 1; i <= s.word_count; ++i) {
+        int category = s.categories[i];
         if (category == p.session.highlight_category) set_color(con, panel.highlight);
-        if (carries_blanks && blank_switch(p.settings, category) && blank_count < 20) {
-            ++blank_count;
-            blank_columns[blank_count] = cursor_column(con);
-            blanks[blank_count] = words[i];
-            put_text(con, std::string(std::min<size_t>(words[i].size(), 24), '_'));
+        if (carries_blanks && blank_switch(p.settings, category) && s.blank_count < kMaxWords) {
+            ++s.blank_count;
+            s.blank_columns[s.blank_count] = cursor_column(con);
+            s.blanks[s.blank_count] = s.words[i];
+            put_text(con, std::string(std::min<size_t>(s.words[i].size(), 24), '_'));
         } else {
-            put_text(con, words[i]);
+            put_text(con, s.words[i]);
         }
         set_color(con, panel.words);
         put_text(con, " ");
     }
     locate(con, panel.row, cursor_column(con) - 1);
-    put_line(con, end_mark);
+    put_line(con, s.end_mark);
 }
 
 void step_tense(Program& p, int direction) {
@@ -131,22 +133,19 @@ void step_tense(Program& p, int direction) {
 // The terminal's cursor on the first blank of the sentence that carries the blanks, where
 // the first letter goes; hidden when there is no blank.
 void show_cursor_on_first_blank(Program& p) {
-    const QuestionState& q = p.question;
-    const bool passive = conversion_direction(p.settings) == 1;
-    if ((passive ? q.rodizav_blank_count : q.active_blank_count) == 0) {
+    const Voice voice = blanked_voice(p.settings);
+    const Sentence& s = sentence_of(p.words, voice);
+    if (s.blank_count == 0) {
         hide_cursor(p.con);
         return;
     }
-    place_cursor(p.con, passive ? kRodizavPanel.row : kActivePanel.row,
-                 passive ? q.rodizav_blank_columns[1] : q.active_blank_columns[1]);
+    place_cursor(p.con, sentence_panel(voice).row, s.blank_columns[1]);
 }
 
 // The answer entry of the question, for the sentence that carries the blanks.
 QuestionEnd answer(Program& p, char first_key) {
     p.scores.item_fault = 0;
-    Sentence sentence =
-        conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active;
-    if (enter_answer(p, first_key, sentence)) return QuestionEnd::escaped;
+    if (enter_answer(p, first_key, blanked_voice(p.settings))) return QuestionEnd::escaped;
     finish_item(p);
     return QuestionEnd::finished;
 }
@@ -155,6 +154,10 @@ QuestionEnd answer(Program& p, char first_key) {
 
 int conversion_direction(const Settings& settings) {
     return digit_value(settings.option_flags[4]);
+}
+
+Voice blanked_voice(const Settings& settings) {
+    return conversion_direction(settings) == 1 ? Voice::rodizav : Voice::active;
 }
 
 bool blank_switch(const Settings& settings, int category) {
@@ -187,26 +190,15 @@ void choose_tense_and_modal(Program& p) {
 
 void draw_question(Program& p) {
     Console& con = p.con;
-    QuestionState& q = p.question;
-    WordLists& w = p.words;
+    const QuestionState& q = p.question;
     clear_sentence_rows(con);
-    split_sentences(p.content, w, q.current_item);
-    build_tense(p.content, w, q.current_item, q.current_tense, q.modal_choice);
+    split_sentences(p.content, p.words, q.current_item);
+    build_tense(p.content, p.words, q.current_item, q.current_tense, q.modal_choice);
     if (p.settings.option_flags[2] == '1') draw_labels(p);
-
-    for (int b = 1; b <= 20; ++b) {
-        q.active_blanks[b].clear();
-        q.rodizav_blanks[b].clear();
-        q.active_blank_columns[b] = q.rodizav_blank_columns[b] = 0;
-    }
-    q.active_blank_count = q.rodizav_blank_count = 0;
-    int direction = conversion_direction(p.settings);
-    draw_sentence(p, kActivePanel, w.active_words, w.active_categories, w.active_word_count,
-                  w.active_end_mark, direction == 0, q.active_blanks, q.active_blank_columns,
-                  q.active_blank_count);
-    draw_sentence(p, kRodizavPanel, w.rodizav_words, w.rodizav_categories, w.rodizav_word_count,
-                  w.rodizav_end_mark, direction == 1, q.rodizav_blanks, q.rodizav_blank_columns,
-                  q.rodizav_blank_count);
+    // A direction other than 0 or 1, written by hand, blanks neither sentence.
+    const int direction = conversion_direction(p.settings);
+    draw_sentence(p, Voice::active, direction == 0);
+    draw_sentence(p, Voice::rodizav, direction == 1);
     draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
 }
 
@@ -232,8 +224,7 @@ QuestionEnd ask_question(Program& p) {
         }
         if (key.kind == CommandKind::show_answer) {
             p.scores.item_fault = 0;
-            show_answer(
-                p, conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active);
+            show_answer(p, blanked_voice(p.settings));
             finish_item(p);
             return QuestionEnd::finished;
         }

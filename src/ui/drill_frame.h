@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "grammar/words.h"
 #include "ui/colors.h"
 
 // Where a sentence goes in its voice's panel, and its colours.
@@ -17,6 +18,10 @@ inline constexpr SentencePanel kActivePanel = {
     10, {8, 12}, ColorRole::active_panel, ColorRole::active_words, ColorRole::active_highlight};
 inline constexpr SentencePanel kRodizavPanel = {
     16, {14, 18}, ColorRole::rodizav_panel, ColorRole::rodizav_words, ColorRole::rodizav_highlight};
+
+inline const SentencePanel& sentence_panel(Voice voice) {
+    return voice == Voice::rodizav ? kRodizavPanel : kActivePanel;
+}
 
 // Draws the fixed drill screen on the drill page and shows it; leaves the band's colour.
 void draw_drill_screen(Console& con);
