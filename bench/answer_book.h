@@ -38,8 +38,8 @@ inline AnswerBook make_answer_book(const std::filesystem::path& settings_file) {
     for (int item = 1; item <= kItemCount; ++item) {
         detach_end_marks(p.content, p.words, item);
         p.question.current_item = item;
-        for (int tense = 1; tense <= 7; ++tense) {
-            for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+        for (Tense tense : kTenses) {
+            for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
                 p.question.current_tense = tense;
                 p.question.modal_choice = modal;
                 draw_question(p);

@@ -45,7 +45,7 @@ struct Question {
     }
     Built build(int tense, int modal) {
         split_sentences(content, words, item);
-        build_tense(content, words, item, tense, modal);
+        build_tense(content, words, item, tense_of(tense), modal);
         return built(words);
     }
 };
@@ -295,7 +295,7 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
                 ContentTables content = imperfect_fixture(c.stored, person, verb_first);
                 WordLists w;
                 split_sentences(content, w, 1);
-                build_tense(content, w, 1, 2, 1);
+                build_tense(content, w, 1, Tense::imperfect, 1);
                 const std::string want = cp437(c.forms[person - 1]);
                 EXPECT_EQ(utf8(w.active.words[verb_first ? 1 : 2]),
                           utf8(verb_first ? capitalize_first(want) : want));
@@ -329,7 +329,7 @@ TEST(BuildTense, ListsNeverGrowPastTwentyWords) {
     split_sentences(c, w, 1);
     EXPECT_EQ(w.active.word_count, 20);
     EXPECT_EQ(w.active.words[20], "w20");
-    build_tense(c, w, 1, 6, 1);
+    build_tense(c, w, 1, Tense::future_perfect, 1);
     EXPECT_EQ(w.active.word_count, 20);
     EXPECT_EQ(w.rodizav.word_count, 20);
     EXPECT_EQ(w.active.words[2], "wird");
@@ -344,7 +344,7 @@ TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
     for (int tense = 1; tense <= 7; ++tense) {
         WordLists w;
         split_sentences(c, w, 1);
-        build_tense(c, w, 1, tense, 1);
+        build_tense(c, w, 1, tense_of(tense), 1);
         EXPECT_EQ(joined(w.active.words, w.active.word_count), "ohne Verb hier");
         EXPECT_EQ(joined(w.rodizav.words, w.rodizav.word_count), "ohne Verb hier");
     }

@@ -135,7 +135,8 @@ TEST(QuestionScreen, LongPassiveItemsOnlyInPresentOrImperfect) {
             run.p.question.current_item = item;
             choose_tense_and_modal(run.p);
             EXPECT_EQ(run.p.question.current_item, item);
-            EXPECT_LE(run.p.question.current_tense, 2) << "item " << item << " seed " << seed;
+            EXPECT_TRUE(is_simple_tense(run.p.question.current_tense))
+                << "item " << item << " seed " << seed;
         }
     }
 }
@@ -161,14 +162,13 @@ TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
         EXPECT_EQ(run.p.question.current_item, c.replacement) << "item " << c.item;
         EXPECT_EQ(run.p.session.item_used[c.replacement], 1);
         EXPECT_EQ(run.p.session.item_used[c.item], 1) << "the item given up stays used";
-        EXPECT_GE(run.p.question.current_tense, 3);
+        EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
     }
 }
 
 TEST(QuestionKeys, UpAndDownStepOverDisabledTensesAndWrap) {
     ProgramRun run("Down Down Down Up Up", "1001001\r\n11111010\r\n1\r\n");
     run.prepare_question(1);
-    run.p.question.current_tense = 0;
     ask(run);
     std::vector<std::string> seen;
     for (const Page& page : run.waits) seen.push_back(text_of(page, 8, 20, 12));
@@ -186,7 +186,7 @@ TEST(QuestionKeys, DownWithOneTenseChangesNothing) {
     ProgramRun run("Down Up", kPresentOnly);
     run.prepare_question(1);
     ask(run);
-    EXPECT_EQ(run.p.question.current_tense, 1);
+    EXPECT_EQ(run.p.question.current_tense, Tense::present);
     EXPECT_EQ(run.backend.shows, 1) << "no redraw after a Down that changed nothing";
 }
 
@@ -289,7 +289,7 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
     // to 79; every other tense leaves them to the frame.
     ProgramRun run("Down Down Down Down Down Down Down", kAllTenses);
     run.prepare_question(81);
-    std::vector<int> tenses;
+    std::vector<Tense> tenses;
     run.backend.on_key_wait = [&] {
         run.waits.push_back(run.backend.shown);
         tenses.push_back(run.p.question.current_tense);
@@ -298,10 +298,12 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
     ASSERT_EQ(tenses.size(), 8u);
     int checked = 0;
     for (size_t i = 0; i < tenses.size(); ++i) {
-        if (tenses[i] == 6) continue;
+        if (tenses[i] == Tense::future_perfect) continue;
         for (int row : {10, 16}) {
-            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0)) << "tense " << tenses[i];
-            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ") << "tense " << tenses[i];
+            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0))
+                << "tense " << tense_number(tenses[i]);
+            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ")
+                << "tense " << tense_number(tenses[i]);
             EXPECT_EQ(cell_of(run.waits[i], row, 78).fg, 14);
         }
         ++checked;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kTenseLabels[] = {
+constexpr const char* kTenseLabels[kTenseCount + 1] = {
     "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
 constexpr const char* kModalNames[] = {"", "sollen", "können", "müssen"};
 
@@ -33,12 +33,12 @@ void print_item(ContentTables& content, int item, std::ostream& out) {
     out << "# " << item << " " << utf8(content.principal_parts[item][1]) << "\n";
     WordLists w;
     detach_end_marks(content, w, item);
-    for (int tense = 1; tense <= 7; ++tense) {
-        for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+    for (Tense tense : kTenses) {
+        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(content, w, item);
             build_tense(content, w, item, tense, modal);
-            std::string label = cp437(kTenseLabels[tense]);
-            if (tense == 7) label += " " + cp437(kModalNames[modal]);
+            std::string label = cp437(kTenseLabels[tense_number(tense)]);
+            if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
             out << "  " << utf8(label) << "  " << sentence(w.active) << "\n  "
                 << std::string(16, ' ') << "  " << sentence(w.rodizav) << "\n";

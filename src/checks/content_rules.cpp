@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "praise words", "tense names",    "werden present", "werden imperfect",
     "sein present", "sein imperfect", "haben present",  "haben imperfect",
     "sollen",       "können",         "müssen"};
-constexpr std::array<std::string_view, 8> kTenseNames = {
+constexpr std::array<std::string_view, kTenseCount + 1> kTenseNames = {
     "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
     "Modal"};
 constexpr std::array<std::string_view, 4> kModalNames = {"", "sollen", "können", "müssen"};
@@ -475,13 +475,13 @@ std::string row_text(const Sentence& s) {
     return join(Words(s.words.begin() + 1, s.words.begin() + 1 + s.word_count)) + s.end_mark;
 }
 
-void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& s, int tense,
+void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& s, Tense tense,
                int modal) {
     const int length = row_length(s);
     const int column = start_column(length);
     if (column >= kFirstColumn && column + length <= kLastColumn) return;
-    std::string tense_name(kTenseNames[tense]);
-    if (tense == 7) tense_name += " (" + std::string(kModalNames[modal]) + ")";
+    std::string tense_name(kTenseNames[tense_number(tense)]);
+    if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
     ctx.fail(name + " in the " + tense_name + " does not fit its row (columns " +
              std::to_string(column) + " to " + std::to_string(column + length) +
              "): " + quoted(row_text(s)));
@@ -493,12 +493,13 @@ void check_screen_fit(const ItemContext& ctx, ContentTables& working) {
         std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
     WordLists w;
     detach_end_marks(working, w, ctx.item);
-    for (int tense = 1; tense <= 7; ++tense) {
-        for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+    for (Tense tense : kTenses) {
+        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(working, w, ctx.item);
             build_tense(working, w, ctx.item, tense, modal);
             check_fit(ctx, "active", w.active, tense, modal);
-            if (!long_item || tense <= 2) check_fit(ctx, "passive", w.rodizav, tense, modal);
+            if (!long_item || is_simple_tense(tense))
+                check_fit(ctx, "passive", w.rodizav, tense, modal);
         }
     }
 }

@@ -8,15 +8,6 @@ namespace {
 
 constexpr int kVerb = 2;  // category of the verb words
 
-enum Tense {
-    kPresent = 1,
-    kImperfect,
-    kFuture,
-    kPresentPerfect,
-    kPastPerfect,
-    kFuturePerfect,
-    kModal
-};
 enum Auxiliary { kWerden = 1, kSein, kHaben };
 enum Time { kNow = 1, kPast };
 
@@ -92,15 +83,15 @@ std::string imperfect_for_person(std::string w, int person) {
     }
 }
 
-void build_active(const ContentTables& content, Sentence& active, int item, int tense,
+void build_active(const ContentTables& content, Sentence& active, int item, Tense tense,
                   int modal_choice) {
-    if (tense == kPresent) return;
+    if (tense == Tense::present) return;
     const int f = finite_slot(active);
     if (f == 0) return;
     const int p = content.active_person[item];
     const auto& parts = content.principal_parts[item];
 
-    if (tense == kImperfect) {
+    if (tense == Tense::imperfect) {
         put_finite(active, f, imperfect_for_person(parts[3], p));
         return;
     }
@@ -109,19 +100,19 @@ void build_active(const ContentTables& content, Sentence& active, int item, int 
     std::string finite;
     std::string closing = parts[4];
     switch (tense) {
-        case kFuture:
+        case Tense::future:
             finite = by_person(aux[kWerden][kNow], p), closing = parts[1];
             break;
-        case kPresentPerfect:
+        case Tense::present_perfect:
             finite = by_person(aux[kHaben][kNow], p);
             break;
-        case kPastPerfect:
+        case Tense::past_perfect:
             finite = by_person(aux[kHaben][kPast], p);
             break;
-        case kFuturePerfect:
+        case Tense::future_perfect:
             finite = by_person(aux[kWerden][kNow], p);
             break;
-        case kModal:
+        case Tense::modal:
             finite = by_person(modal_row(content, modal_choice), p), closing = parts[1];
             break;
         default:
@@ -133,35 +124,35 @@ void build_active(const ContentTables& content, Sentence& active, int item, int 
         put_verb_at(active, active.word_count, closing);
     else
         append_verb(active, closing);
-    if (tense == kFuturePerfect) append_verb(active, "haben");
+    if (tense == Tense::future_perfect) append_verb(active, "haben");
 }
 
-void build_passive(const ContentTables& content, Sentence& passive, int item, int tense,
+void build_passive(const ContentTables& content, Sentence& passive, int item, Tense tense,
                    int modal_choice) {
     const int f = finite_slot(passive);
     if (f == 0) return;
     const int p = content.rodizav_person[item];
     const auto& aux = content.auxiliary_forms;
     switch (tense) {
-        case kImperfect:
+        case Tense::imperfect:
             put_finite(passive, f, by_person(aux[kWerden][kPast], p));
             break;
-        case kFuture:
+        case Tense::future:
             append_verb(passive, "werden");
             break;
-        case kPresentPerfect:
+        case Tense::present_perfect:
             put_finite(passive, f, by_person(aux[kSein][kNow], p));
             append_verb(passive, "worden");
             break;
-        case kPastPerfect:
+        case Tense::past_perfect:
             put_finite(passive, f, by_person(aux[kSein][kPast], p));
             append_verb(passive, "worden");
             break;
-        case kFuturePerfect:
+        case Tense::future_perfect:
             append_verb(passive, "worden");
             append_verb(passive, "sein");
             break;
-        case kModal:
+        case Tense::modal:
             put_finite(passive, f, by_person(modal_row(content, modal_choice), p));
             append_verb(passive, "werden");
             break;
@@ -172,7 +163,7 @@ void build_passive(const ContentTables& content, Sentence& passive, int item, in
 
 }  // namespace
 
-void build_tense(const ContentTables& content, WordLists& words, int item, int tense,
+void build_tense(const ContentTables& content, WordLists& words, int item, Tense tense,
                  int modal_choice) {
     build_active(content, words.active, item, tense, modal_choice);
     build_passive(content, words.rodizav, item, tense, modal_choice);

@@ -49,9 +49,9 @@ void detach_end_marks(ContentTables& content, WordLists& words, int item);
 // Rebuilds both word lists and category lists from the item's stored sentences and codes.
 void split_sentences(const ContentTables& content, WordLists& words, int item);
 
-// Rewrites freshly split lists into `tense` (1 Present ... 7 Modal); `modal_choice`
-// 1 sollen, 2 können, 3 müssen is used for tense 7.
-void build_tense(const ContentTables& content, WordLists& words, int item, int tense,
+// Rewrites freshly split lists into `tense`; `modal_choice` 1 sollen, 2 können, 3 müssen
+// is used for the modal tense.
+void build_tense(const ContentTables& content, WordLists& words, int item, Tense tense,
                  int modal_choice);
 
 // The word with its first character capitalised when it is one of a to z.

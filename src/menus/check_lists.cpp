@@ -13,7 +13,7 @@ struct CheckList {
 };
 
 const CheckList kTenseList = {
-    7,
+    kTenseCount,
     51,
     53,
     {"Present         ", "Imperfect       ", "Future          ", "Present Perfect ",

@@ -148,7 +148,7 @@ void finish_item(Program& p) {
     Console& con = p.con;
     ScoreState& s = p.scores;
     if (p.settings.option_flags.compare(5, 3, "000") == 0) s.item_fault = 1;
-    int pick = static_cast<int>(std::floor(random_unit(con) * 7)) + 1;
+    int pick = static_cast<int>(std::floor(random_unit(con) * kPraiseWordCount)) + 1;
     const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
     set_color(con, ColorRole::message_row);
     locate(con, 21, 4);

@@ -24,9 +24,9 @@ struct SessionState {
 
 // The question being asked; its sentences and their blanks are in Program::words.
 struct QuestionState {
-    int current_item = 1;   // item of the question, 1..96
-    int modal_choice = 1;   // 1 sollen, 2 können, 3 müssen (tense 7)
-    int current_tense = 1;  // 1 Present .. 7 Modal
+    int current_item = 1;                  // item of the question, 1..96
+    int modal_choice = 1;                  // 1 sollen, 2 können, 3 müssen (modal tense)
+    Tense current_tense = Tense::present;  // the tense both sentences are in
 };
 
 struct ScoreState {

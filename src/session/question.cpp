@@ -35,8 +35,8 @@ constexpr LabelRow kLabelRows[] = {
     {18, ColorRole::rodizav_panel, {"     Agent       ", "        Verb     ", "     Subject     "}},
 };
 
-bool tense_on(const Settings& settings, int tense) {
-    return settings.tense_flags[tense - 1] == '1';
+bool tense_on(const Settings& settings, Tense tense) {
+    return settings.tense_flags[tense_number(tense) - 1] == '1';
 }
 
 int digit_value(char c) {
@@ -83,7 +83,7 @@ void draw_labels(Program& p) {
         if (category == 2) {
             for (int col : {20, 53}) {
                 locate(con, label.row, col);
-                put_line(con, p.content.tense_names[p.question.current_tense]);
+                put_line(con, p.content.tense_names[tense_number(p.question.current_tense)]);
             }
         }
     }
@@ -122,11 +122,9 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
 }
 
 void step_tense(Program& p, int direction) {
-    int& tense = p.question.current_tense;
+    Tense& tense = p.question.current_tense;
     do {
-        tense += direction;
-        if (tense == 8) tense = 1;
-        if (tense == 0) tense = 7;
+        tense = tense_after(tense, direction);
     } while (!tense_on(p.settings, tense));
 }
 
@@ -173,15 +171,17 @@ void choose_tense_and_modal(Program& p) {
             static_cast<int>(sentence_text(p.content.rodizav_sentence[q.current_item]).size());
         bool replaced = false;
         for (;;) {
-            q.current_tense = static_cast<int>(std::floor(random_unit(p.con) * 7)) + 1;
-            if (length > kLongPassive && !tense_on(p.settings, 1) && !tense_on(p.settings, 2)) {
+            q.current_tense =
+                tense_of(static_cast<int>(std::floor(random_unit(p.con) * kTenseCount)) + 1);
+            if (length > kLongPassive && !tense_on(p.settings, Tense::present) &&
+                !tense_on(p.settings, Tense::imperfect)) {
                 q.current_item = replacement_item(p.session, q.current_item);
                 p.session.item_used[q.current_item] = 1;
                 replaced = true;
                 break;
             }
             if (!tense_on(p.settings, q.current_tense)) continue;
-            if (q.current_tense > 2 && length > kLongPassive) continue;
+            if (!is_simple_tense(q.current_tense) && length > kLongPassive) continue;
             break;
         }
         if (!replaced) return;
@@ -229,7 +229,7 @@ QuestionEnd ask_question(Program& p) {
             return QuestionEnd::finished;
         }
         if (key.kind == CommandKind::tense_down || key.kind == CommandKind::tense_up) {
-            int before = p.question.current_tense;
+            const Tense before = p.question.current_tense;
             step_tense(p, key.kind == CommandKind::tense_down ? 1 : -1);
             if (p.question.current_tense != before) {
                 draw_question(p);
