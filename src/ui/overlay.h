@@ -5,7 +5,7 @@
 
 // What each page holds. The title and the manual viewer share a page: the title is never
 // shown from the viewer.
-constexpr int kDrillPage = 0;   // the drill screen; overlays copy it, none draws on it
+constexpr int kDrillPage = 0;   // the drill screen; overlays copy it and never draw on it
 constexpr int kPopupPage = 1;   // the menu bar with its box, the exit question
 constexpr int kTitlePage = 2;   // the title screen
 constexpr int kViewerPage = 2;  // the manual viewer
