@@ -10,8 +10,8 @@
 #include "content/tense.h"
 
 constexpr int kItemCount = 96;
-constexpr int kSentenceField = 64;  // width of a stored, blank-padded sentence
-constexpr int kPraiseWordCount = 7;
+constexpr int kSentenceField = 64;   // width of a stored, blank-padded sentence
+constexpr int kPraiseWordCount = 7;  // praise words the content holds
 
 struct ContentTables {
     // [1..kPraiseWordCount] short praise shown after an answer
