@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= program settings manual key_decoder
 SESSIONS   ?= 1000
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-RUN_DIR    := $(BUILD)/run
+RUN_DIR    := run
 PREFIX     ?= /usr/local
 
 # cmake --build runs make again below this one: no "Entering directory" lines around the
@@ -30,10 +30,20 @@ program:
 	fi
 	@cmake --build $(BUILD) --target satzwandlerei -j$(JOBS)
 
-# Starts the drill in a run folder that --init has given the two data files; settings a
-# learner saved there are kept, while the manual, which the program only reads, follows
-# the one in data/.
+# Settings saved in build/run, where `make run` used to start the drill, move to the run
+# folder once (by `make run` or `make clean`), never over settings already there.
+MOVE_OLD_SETTINGS = \
+	if [ -f $(BUILD)/run/passdef ] && [ ! -e $(RUN_DIR)/passdef ] && [ ! -L $(RUN_DIR)/passdef ]; \
+	then mkdir -p $(RUN_DIR) && mv $(BUILD)/run/passdef $(RUN_DIR)/passdef && \
+	    echo "Your settings moved from $(BUILD)/run/passdef to $(RUN_DIR)/passdef."; \
+	fi
+
+# Starts the drill in the folder run/, which --init has given the two data files; settings
+# a learner saved there are kept (it lies outside every build folder, so `make clean`
+# never reaches it), while the manual, which the program only reads, follows the one in
+# data/.
 run: program
+	@$(MOVE_OLD_SETTINGS)
 	@mkdir -p $(RUN_DIR)
 	@cmp -s data/passmanu.doc $(RUN_DIR)/passmanu.doc || cp data/passmanu.doc $(RUN_DIR)/
 	@cd $(RUN_DIR) && $(abspath $(BUILD))/satzwandlerei --init >/dev/null && \
@@ -87,5 +97,7 @@ proofread: program
 	@cmake --build $(BUILD) --target proofread -j$(JOBS)
 	@$(BUILD)/proofread
 
+# The build folders only: the settings in run/ stay.
 clean:
+	@$(MOVE_OLD_SETTINGS)
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

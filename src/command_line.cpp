@@ -7,6 +7,9 @@
 #include <ostream>
 #include <system_error>
 
+#include "console/errors.h"
+#include "ui/settings.h"
+
 // The data files of data/, built in by the build.
 extern const char kShippedPassdef[];
 extern const char kShippedManual[];
@@ -75,6 +78,19 @@ Written write_new_file(const std::filesystem::path& file, std::string_view text,
         return Written::failed;
     }
     return Written::written;
+}
+
+// Why the drill could not use the settings file in `folder`, in the form of its fatal
+// error ("Not a settings file: passdef"), or "" when it can.
+std::string settings_trouble(const std::filesystem::path& folder) {
+    Settings settings;
+    try {
+        load_settings(settings, folder / "passdef");
+    } catch (const FatalError& error) {
+        const std::string message = error.what();
+        return message.substr(0, message.find(": ")) + ": passdef";
+    }
+    return {};
 }
 
 // A result that could not be written (a full disk, a closed pipe) is a file error.
@@ -147,17 +163,40 @@ int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ost
                 return kExitFileError;
         }
     }
+    // A kept passdef that the drill would refuse leaves the folder not set up.
+    if (const std::string trouble = settings_trouble(folder); !trouble.empty()) {
+        out.flush();  // what --init did comes first, also where both streams meet
+        err << kProgram << ": the passdef kept here cannot be used (" << trouble << ").\n";
+        if (const std::string hint = fatal_error_hint(trouble, folder); !hint.empty())
+            err << hint << '\n';
+        return kExitFileError;
+    }
     out << "Start the drill here with: " << kProgram << '\n';
     return finish_output(out, err);
 }
 
 std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
     for (const ShippedFile& shipped : kShippedFiles) {
+        const std::string name = shipped.name;
+        const auto is = [&](const char* what) { return message == what + (": " + name); };
+        const fs::path file = folder / name;
         std::error_code ec;
-        if (message == std::string("File not found: ") + shipped.name &&
-            !std::filesystem::exists(std::filesystem::symlink_status(folder / shipped.name, ec)))
-            return std::string("Run '") + kProgram +
-                   " --init' to put the shipped passdef and passmanu.doc here.";
+        const fs::file_status here = fs::symlink_status(file, ec);
+        const fs::file_status target = fs::status(file, ec);
+        const std::string init = std::string("'") + kProgram + " --init'";
+        if (is("File not found") && !fs::exists(here))
+            return "Run " + init + " to put the shipped passdef and passmanu.doc here.";
+        if (is("File not found") && fs::is_symlink(here) && !fs::exists(target))
+            return "The link " + name + " leads nowhere: remove it, then run " + init + ".";
+        if (is("File not found") && fs::exists(target) && !fs::is_regular_file(target))
+            return name + " is not a file: move it away, then run " + init + ".";
+        if (is("Not a settings file") || is("Input past end of file"))
+            return "Mend " + name + " or move it away, then run " + init + " for a fresh one.";
+        // Not after a save refused by a write-protected file: --init would keep that file.
+        if (is("Permission denied") && fs::exists(target) &&
+            ::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)
+            return "Let this user read " + name + ", or move it away and run " + init + ".";
     }
     return {};
 }

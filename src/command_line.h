@@ -33,9 +33,11 @@ int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
             const std::filesystem::path& folder = {});
 
 // Writes each shipped data file into `folder` where no file of that name exists, saying
-// what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error.
+// what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error or
+// when the passdef kept there is one the drill would refuse (said on `err`, with a hint).
 int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
 
-// A second line for a fatal error's message, or "": a shipped file that is not in
-// `folder` at all points to --init.
+// A second line for a fatal error's message, or "": where --init would help, it says how
+// (for a file that is not in `folder`, a link that leads nowhere, something that is no
+// file, a file that is no settings file or is cut short, or one this user may not read).
 std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder);

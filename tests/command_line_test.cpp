@@ -66,10 +66,12 @@ TEST(PerformTest, AResultThatCannotBeWrittenIsAFileError) {
     EXPECT_EQ(err.str(), "satzwandlerei: cannot write the output\n");
 }
 
-// What stands at passdef before --init runs; --init must leave it as it is.
+// What stands at passdef before --init runs; --init must leave it as it is, and say when
+// the drill could not use it.
 struct Occupant {
     const char* name;
     void (*make)(const std::filesystem::path& passdef);
+    const char* trouble;  // what --init says on its error stream, "" for nothing
 };
 
 class InitKeepsTest : public ::testing::TestWithParam<Occupant> {};
@@ -80,12 +82,16 @@ TEST_P(InitKeepsTest, AnythingAtPassdefIsKeptAndTheManualWritten) {
     GetParam().make(passdef);
     struct stat before {};
     ASSERT_EQ(lstat(passdef.c_str(), &before), 0);
+    const std::string bytes = S_ISREG(before.st_mode) ? read_file(passdef) : "";
 
     std::ostringstream out, err;
-    EXPECT_EQ(init_folder(dir.path, out, err), kExitOk);
-    EXPECT_EQ(err.str(), "");
+    const int status = init_folder(dir.path, out, err);
+    EXPECT_EQ(err.str(), GetParam().trouble);
+    EXPECT_EQ(status, *GetParam().trouble ? kExitFileError : kExitOk);
     EXPECT_NE(out.str().find("Kept passdef"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Wrote passmanu.doc"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Start the drill") == std::string::npos, *GetParam().trouble != 0)
+        << out.str();
 
     struct stat after {};
     ASSERT_EQ(lstat(passdef.c_str(), &after), 0);
@@ -94,7 +100,7 @@ TEST_P(InitKeepsTest, AnythingAtPassdefIsKeptAndTheManualWritten) {
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     if (S_ISREG(after.st_mode)) {
-        EXPECT_EQ(read_file(passdef), "0100000\r\n00100010\r\n 4 \r\n");
+        EXPECT_EQ(read_file(passdef), bytes);
     }
     // A link to nowhere is not followed: nothing appears where it points.
     EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
@@ -103,20 +109,39 @@ TEST_P(InitKeepsTest, AnythingAtPassdefIsKeptAndTheManualWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhatIsThere, InitKeepsTest,
-    ::testing::Values(Occupant{"LearnersSettings",
-                               [](const std::filesystem::path& passdef) {
-                                   write_file(passdef, "0100000\r\n00100010\r\n 4 \r\n");
-                                   struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
-                                   utimensat(AT_FDCWD, passdef.c_str(), old, 0);
-                               }},
-                      Occupant{"LinkToNowhere",
-                               [](const std::filesystem::path& passdef) {
-                                   std::filesystem::create_symlink("gone", passdef);
-                               }},
-                      Occupant{"Folder",
-                               [](const std::filesystem::path& passdef) {
-                                   std::filesystem::create_directory(passdef);
-                               }}),
+    ::testing::Values(
+        Occupant{"LearnersSettings",
+                 [](const std::filesystem::path& passdef) {
+                     write_file(passdef, "0100000\r\n00100010\r\n 4 \r\n");
+                     struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+                     utimensat(AT_FDCWD, passdef.c_str(), old, 0);
+                 },
+                 ""},
+        Occupant{"LinkToNowhere",
+                 [](const std::filesystem::path& passdef) {
+                     std::filesystem::create_symlink("gone", passdef);
+                 },
+                 "satzwandlerei: the passdef kept here cannot be used (File not found: passdef).\n"
+                 "The link passdef leads nowhere: remove it, then run 'satzwandlerei --init'.\n"},
+        Occupant{"Folder",
+                 [](const std::filesystem::path& passdef) {
+                     std::filesystem::create_directory(passdef);
+                 },
+                 "satzwandlerei: the passdef kept here cannot be used (File not found: passdef).\n"
+                 "passdef is not a file: move it away, then run 'satzwandlerei --init'.\n"},
+        Occupant{"NotSettings",
+                 [](const std::filesystem::path& passdef) {
+                     write_file(passdef, "# notes\nbuy milk\n");
+                 },
+                 "satzwandlerei: the passdef kept here cannot be used (Not a settings file: "
+                 "passdef).\n"
+                 "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                 "one.\n"},
+        Occupant{"Empty", [](const std::filesystem::path& passdef) { write_file(passdef, ""); },
+                 "satzwandlerei: the passdef kept here cannot be used (Input past end of file: "
+                 "passdef).\n"
+                 "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                 "one.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InitTest, AFolderThatIsNotThereIsAFileErrorAndNothingIsWritten) {
@@ -130,32 +155,67 @@ TEST(InitTest, AFolderThatIsNotThereIsAFileErrorAndNothingIsWritten) {
 struct HintCase {
     const char* name;
     const char* message;
-    const char* present;  // a file in the folder, or nullptr
-    bool hint;
+    void (*make)(const std::filesystem::path& file);  // puts something there, or nullptr
+    const char* hint;
 };
 
 class HintTest : public ::testing::TestWithParam<HintCase> {};
 
-TEST_P(HintTest, PointsToInitOnlyForAShippedFileThatIsNotThere) {
+// The hint is judged as the learner would meet it: an unreadable file only binds an
+// ordinary user, so the hint is asked for as one.
+TEST_P(HintTest, SaysHowInitHelpsWhereItWould) {
     TempDir dir;
-    if (GetParam().present) std::filesystem::create_directory(dir / GetParam().present);
-    std::string hint = fatal_error_hint(GetParam().message, dir.path);
-    if (GetParam().hint)
-        EXPECT_EQ(hint,
-                  "Run 'satzwandlerei --init' to put the shipped passdef and passmanu.doc here.");
-    else
-        EXPECT_EQ(hint, "");
+    const std::string message = GetParam().message;
+    const std::string name = message.substr(message.rfind(' ') + 1);
+    if (GetParam().make) GetParam().make(dir / name);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec))) {
+            ASSERT_EQ(lchown((dir / name).c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+        }
+    }
+    EXPECT_EQ(as_ordinary_user([&] { return "[" + fatal_error_hint(message, dir.path) + "]"; }),
+              "[" + std::string(GetParam().hint) + "]");
+}
+
+void settings_file(const std::filesystem::path& file) {
+    write_file(file, "1100000\r\n11111010\r\n 1 \r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, HintTest,
-    ::testing::Values(HintCase{"MissingSettings", "File not found: passdef", nullptr, true},
-                      HintCase{"MissingManual", "File not found: passmanu.doc", nullptr, true},
-                      // Something unreadable stands there: --init would keep it.
-                      HintCase{"FolderAtPassdef", "File not found: passdef", "passdef", false},
-                      HintCase{"ReadOnlySettings", "Permission denied: passdef", nullptr, false},
-                      HintCase{"ShortSettings", "Input past end of file: passdef", nullptr, false},
-                      HintCase{"OtherFile", "File not found: passdef.bak", nullptr, false}),
+    ::testing::Values(
+        HintCase{"MissingSettings", "File not found: passdef", nullptr,
+                 "Run 'satzwandlerei --init' to put the shipped passdef and passmanu.doc here."},
+        HintCase{"MissingManual", "File not found: passmanu.doc", nullptr,
+                 "Run 'satzwandlerei --init' to put the shipped passdef and passmanu.doc here."},
+        HintCase{"LinkToNowhere", "File not found: passdef",
+                 [](const std::filesystem::path& file) {
+                     std::filesystem::create_symlink("gone", file);
+                 },
+                 "The link passdef leads nowhere: remove it, then run 'satzwandlerei --init'."},
+        HintCase{"FolderAtPassdef", "File not found: passdef",
+                 [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+                 "passdef is not a file: move it away, then run 'satzwandlerei --init'."},
+        HintCase{"NotSettings", "Not a settings file: passdef", settings_file,
+                 "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh one."},
+        HintCase{"ShortSettings", "Input past end of file: passdef", settings_file,
+                 "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh one."},
+        HintCase{"UnreadableSettings", "Permission denied: passdef",
+                 [](const std::filesystem::path& file) {
+                     settings_file(file);
+                     chmod(file.c_str(), 0200);
+                 },
+                 "Let this user read passdef, or move it away and run 'satzwandlerei --init'."},
+        // A file this user may read but not write: --init would keep it as it is.
+        HintCase{"WriteProtectedSettings", "Permission denied: passdef",
+                 [](const std::filesystem::path& file) {
+                     settings_file(file);
+                     chmod(file.c_str(), 0444);
+                 },
+                 ""},
+        HintCase{"OtherFile", "File not found: passdef.bak", nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,7 +68,7 @@ const BrokenItem kBrokenItems[] = {
     {"capital umlaut", 2, 3, "Ich nähe für die Küche neue Übergardinen.", "capital umlaut"},
     {"code digit 4", 2, 2, "1200043, 332110002, 1, 6", "only the digits 0 to 3"},
     {"code shorter than the sentence", 2, 2, "120003, 332110002, 1, 6", "6 digits for 7 words"},
-    {"separable particle missing", 11, 3, "Machst du das Fenster im Bad?", "separable particle"},
+    {"separable particle missing", 11, 3, "Du machst das Fenster im Bad.", "separable particle"},
     {"finite verb last", 2, 3, "Ich nähe.", "finite verb is the last word"},
     {"second verb word", 2, 2, "1200233, 332110002, 1, 6", "only the finite verb may have it"},
     {"infinitive out of order", 5, 0, "geben, gibt, gab, gegeben", "out of order"},

@@ -1,6 +1,8 @@
 // Loading the built-in content, and reading the source format.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "console/cp437.h"
 #include "content/content.h"
 #include "content/content_text.h"
@@ -61,6 +63,21 @@ TEST(LoadContent, ReloadRestoresSentencesWhoseEndMarkWasDetached) {
     EXPECT_EQ(c.rodizav_sentence[96], padded("Werde ich vom Bahnhof abgeholt?"));
     EXPECT_EQ(c.active_sentence, first.active_sentence);
     EXPECT_EQ(c.rodizav_sentence, first.rodizav_sentence);
+}
+
+// Every person, from "ich" to polite "Sie", is drilled as the subject of some active
+// sentence and of some passive sentence.
+TEST(LoadContent, EveryPersonIsTheSubjectOfSomeActiveAndSomePassiveSentence) {
+    ContentTables c;
+    load_content(c);
+    std::set<int> active, passive;
+    for (int item = 1; item <= kItemCount; ++item) {
+        active.insert(c.active_person[item]);
+        passive.insert(c.rodizav_person[item]);
+    }
+    const std::set<int> all = {1, 2, 3, 4, 5, 6, 7};
+    EXPECT_EQ(active, all);
+    EXPECT_EQ(passive, all);
 }
 
 // The short tables of a source text, followed by `items`.

@@ -270,23 +270,27 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
         std::array<const char*, 7> forms;
     };
     const Case cases[] = {
-        // A final ß after a short vowel becomes ss before "en"; after a long vowel it stays.
-        {"schloß",   {"schloß",  "schloßt",   "schloß",  "schlossen", "schloßt", "schlossen", "schlossen"}},
-        {"riß",      {"riß",     "rißt",      "riß",     "rissen",    "rißt",    "rissen",    "rissen"}},
-        {"aß",       {"aß",      "aßt",       "aß",      "aßen",      "aßt",     "aßen",      "aßen"}},
-        {"vergaß",   {"vergaß",  "vergaßt",   "vergaß",  "vergaßen",  "vergaßt", "vergaßen",  "vergaßen"}},
-        {"ließ",     {"ließ",    "ließt",     "ließ",    "ließen",    "ließt",   "ließen",    "ließen"}},
+        // A final ß after a short vowel becomes ss before "en" and "est"; after a long
+        // vowel it stays.
+        {"schloß",   {"schloß",  "schlossest", "schloß",  "schlossen", "schloßt", "schlossen", "schlossen"}},
+        {"riß",      {"riß",     "rissest",    "riß",     "rissen",    "rißt",    "rissen",    "rissen"}},
+        {"aß",       {"aß",      "aßest",      "aß",      "aßen",      "aßt",     "aßen",      "aßen"}},
+        {"vergaß",   {"vergaß",  "vergaßest",  "vergaß",  "vergaßen",  "vergaßt", "vergaßen",  "vergaßen"}},
+        {"ließ",     {"ließ",    "ließest",    "ließ",    "ließen",    "ließt",   "ließen",    "ließen"}},
         // The diphthong "ei" is long.
-        {"reiß",     {"reiß",    "reißt",     "reiß",    "reißen",    "reißt",   "reißen",    "reißen"}},
-        // "est" and "et" after d or t.
-        {"fand",     {"fand",    "fandest",   "fand",    "fanden",    "fandet",  "fanden",    "fanden"}},
-        {"bot",      {"bot",     "botest",    "bot",     "boten",     "botet",   "boten",     "boten"}},
-        {"las",      {"las",     "last",      "las",     "lasen",     "last",    "lasen",     "lasen"}},
-        {"warf",     {"warf",    "warfst",    "warf",    "warfen",    "warft",   "warfen",    "warfen"}},
+        {"reiß",     {"reiß",    "reißest",    "reiß",    "reißen",    "reißt",   "reißen",    "reißen"}},
+        // "est" after s, ß and z for "du"; "est" and "et" after d or t.
+        {"las",      {"las",     "lasest",     "las",     "lasen",     "last",    "lasen",     "lasen"}},
+        {"wies",     {"wies",    "wiesest",    "wies",    "wiesen",    "wiest",   "wiesen",    "wiesen"}},
+        {"schmolz",  {"schmolz", "schmolzest", "schmolz", "schmolzen", "schmolzt", "schmolzen", "schmolzen"}},
+        {"fand",     {"fand",    "fandest",    "fand",    "fanden",    "fandet",  "fanden",    "fanden"}},
+        {"bot",      {"bot",     "botest",     "bot",     "boten",     "botet",   "boten",     "boten"}},
+        {"warf",     {"warf",    "warfst",     "warf",    "warfen",    "warft",   "warfen",    "warfen"}},
         // A final "e" is dropped before "en" only.
-        {"spielte",  {"spielte", "spieltest", "spielte", "spielten",  "spieltet", "spielten", "spielten"}},
+        {"spielte",  {"spielte", "spieltest",  "spielte", "spielten",  "spieltet", "spielten", "spielten"}},
         // A separable particle stays at the end of the sentence, not in the verb.
-        {"holte ab", {"holte",   "holtest",   "holte",   "holten",    "holtet",  "holten",    "holten"}},
+        {"holte ab", {"holte",   "holtest",    "holte",   "holten",    "holtet",  "holten",    "holten"}},
+        {"las vor",  {"las",     "lasest",     "las",     "lasen",     "last",    "lasen",     "lasen"}},
     };
     for (const auto& c : cases) {
         for (int person = 1; person <= 7; ++person) {

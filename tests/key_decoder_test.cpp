@@ -97,6 +97,8 @@ const std::vector<Family>& families() {
                "0"},
               "F1 F5 F9 F10"},
              {"Shift and Ctrl with keys", {"\x1b[1;2P\x1b[1;5A\x1b[15;5~\x1b[1;3H"}, "", 4},
+             {"Shift+F1 and Ctrl+F2, old form", {"\x1bO2P\x1bO5Q"}, "", 2},
+             {"a count before a cursor key", {"\x1b[2A\x1b[3B\x1b[12D"}, "", 3},
              {"eightBitInput under UTF-8: Alt+a is a typed á", {"\xc3\xa1"}, "á"},
          }},
         {"VTE",

@@ -1,6 +1,7 @@
 #include "manual/manual.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -149,6 +150,77 @@ TEST(ManualViewer, MissingOrEmptyManualIsShownAndEscReturns) {
     EXPECT_EQ(text_of(empty.screen(), 24, 70, 8), " 1 : 1  ");
 }
 
+TEST(ManualViewer, ALastLineWithoutALineEndIsShown) {
+    Viewer v("Line 1\r\nLine 2\nLine 3", "");
+    EXPECT_EQ(v.window_line(2), "Line 2");
+    EXPECT_EQ(v.window_line(3), "Line 3");
+    EXPECT_EQ(v.window_line(4), "");
+}
+
+TEST(ManualViewer, AByteOrderMarkAtTheStartIsSkipped) {
+    Viewer v(
+        "\xEF\xBB\xBF"
+        "Erste Zeile\nGr\xC3\xB6\xC3\x9F"
+        "e\n",
+        "");
+    EXPECT_EQ(v.window_line(1), "Erste Zeile");
+    EXPECT_EQ(v.window_line(2), "Größe");
+}
+
+// A file past the bound shows what was read of it, and under it a line saying the rest
+// is left out; a character cut in two at the bound does not make the text one-byte text.
+TEST(ManualViewer, AManualPastItsBoundShowsItsStartAndSaysTheRestIsLeftOut) {
+    const std::string notice = "[The rest of passmanu.doc, past its first megabyte, is left out.]";
+    struct Case {
+        const char* name;
+        std::string manual;
+        int lines;               // lines shown of the file before the notice
+        const char* last_start;  // the start of the last of them
+    };
+    std::string long_lines;  // 1024 lines of 1024 bytes each: the bound falls after line 1024
+    for (int i = 1; i <= 1100; ++i) {
+        std::string line = "Zeile " + std::to_string(i) + " ";
+        long_lines += line + std::string(1023 - line.size(), '.') + "\n";
+    }
+    std::string umlauts =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e\n" +
+        std::string(1000, 'x') + "\n";
+    while (umlauts.size() < (1u << 20) + 100) umlauts += "\xC3\xA4";
+    const Case cases[] = {
+        {"one endless line", std::string(3u << 20, 'x'), 1, "xxxx"},
+        {"a cut line of umlauts", umlauts, 3, "äää"},
+        {"600 lines come first", long_lines, 600, "Zeile 600 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / "passmanu.doc", c.manual);
+        const ManualView view = read_manual(dir / "passmanu.doc");
+        const bool noticed = c.lines < kManualCapacity;
+        ASSERT_EQ(view.line_count, c.lines + (noticed ? 1 : 0));
+        EXPECT_TRUE(view.manual_lines[c.lines].starts_with(cp437(c.last_start)))
+            << view.manual_lines[c.lines];
+        if (noticed) {
+            EXPECT_EQ(view.manual_lines[c.lines + 1].substr(0, notice.size()), notice);
+        }
+        EXPECT_EQ(view.manual_lines[1].substr(0, 5),
+                  c.lines == 3 ? cp437("Größe") : c.manual.substr(0, 5));
+    }
+}
+
+TEST(ManualViewer, AManualThisUserMayNotReadSaysSo) {
+    TempDir dir;
+    write_file(dir / "passmanu.doc", "Line 1\n");
+    ASSERT_EQ(chmod((dir / "passmanu.doc").c_str(), 0200), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((dir / "passmanu.doc").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    const std::string first =
+        as_ordinary_user([&] { return read_manual(dir / "passmanu.doc").manual_lines.at(1); });
+    EXPECT_EQ(first.substr(0, 31), "Permission denied: passmanu.doc");
+}
+
 TEST(ManualViewer, EscLeavesPagesZeroAndOneAsTheyWere) {
     ScriptedBackend backend(parse_keys("PgDn F1 x F10 x Esc"));
     Console con;
@@ -255,6 +327,76 @@ TEST(ShippedManual, ContentsGiveThePageOfEachSection) {
     }
     EXPECT_FALSE(heading_page.empty());
     EXPECT_EQ(contents_page, heading_page);
+}
+
+// The manual as the viewer pages it: an example, a table or a picture (a run of lines that
+// all start with a blank or a drawing character, or one item of a list) never runs over a
+// page end, nor starts a page after the line that introduces it with a colon; a heading
+// stays with its underline; and blank lines pile up only before a heading.
+TEST(ShippedManual, ExamplesStayWholeOnOnePage) {
+    const std::vector<std::string> lines = shipped_manual_lines();
+    const auto page = [](size_t i) { return static_cast<int>(i) / kWindowLines + 1; };
+    const auto blank = [&](size_t i) {
+        return lines[i].find_first_not_of(' ') == std::string::npos;
+    };
+    const auto underline = [&](size_t i) {
+        return i < lines.size() && (lines[i].starts_with("===") || lines[i].starts_with("---"));
+    };
+    const auto prose = [](const std::string& line) {
+        return std::isalnum(static_cast<unsigned char>(line[0])) != 0;
+    };
+
+    struct Block {
+        size_t first, last;
+        bool example;
+    };
+    std::vector<Block> blocks;
+    for (size_t i = 0; i < lines.size();) {
+        if (blank(i)) {
+            size_t end = i;
+            while (end < lines.size() && blank(end)) ++end;
+            // A run of blank lines only ever stands before a heading.
+            if (end - i > 1 && end < lines.size()) {
+                EXPECT_TRUE(underline(end + 1))
+                    << "lines " << i + 1 << " to " << end << " are blank inside a section";
+            }
+            i = end;
+            continue;
+        }
+        size_t end = i;
+        while (end < lines.size() && !blank(end)) ++end;
+        const bool example = std::none_of(lines.begin() + static_cast<long>(i),
+                                          lines.begin() + static_cast<long>(end), prose);
+        // Each item of a list stands on its own.
+        for (size_t item = i; item < end;) {
+            size_t next = item + 1;
+            if (lines[item].starts_with("   - "))
+                while (next < end && !lines[next].starts_with("   - ")) ++next;
+            else
+                next = end;
+            blocks.push_back({item, next - 1, example});
+            item = next;
+        }
+        i = end;
+    }
+
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const Block& block = blocks[b];
+        const std::string& first = lines[block.first];
+        if (block.example) {
+            EXPECT_EQ(page(block.first), page(block.last))
+                << "lines " << block.first + 1 << " to " << block.last + 1 << " are cut: " << first;
+        }
+        if (prose(first) && underline(block.first + 1)) {
+            EXPECT_EQ(page(block.first), page(block.first + 1))
+                << "heading parted from its line: " << first;
+        }
+        if (!block.example && lines[block.last].ends_with(':') && b + 1 < blocks.size() &&
+            blocks[b + 1].example) {
+            EXPECT_EQ(page(block.last), page(blocks[b + 1].first))
+                << "line " << block.last + 1 << " introduces an example on the next page";
+        }
+    }
 }
 
 }  // namespace

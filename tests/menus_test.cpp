@@ -346,6 +346,11 @@ TEST(CheckLists, AListIsNeverLeftWithEveryRowUnticked) {
     const Case cases[] = {
         {"F5 Space Down Space Down Space Down Space Down Space Down Space Down Space Esc",
          "1111111\r\n10111010\r\n1\r\n", "1111111", "10111010"},
+        // Enter closes the list as Esc does, and only after the rule.
+        {"F5 Space Enter", "1000000\r\n10111010\r\n1\r\n", "1111111", "10111010"},
+        {"F8 Space Down Space Down Space Down Down Space Down Space Down Space Down Space "
+         "Enter",
+         "1111111\r\n11101111\r\n1\r\n", "1111111", "11111111"},
         // Every row but Speed unticked while its mark is off: Down ticks them all again.
         {"F8 Space Down Space Down Space Down Down Space Down Space Down Space Down Space "
          "Down",
@@ -361,7 +366,7 @@ TEST(CheckLists, AListIsNeverLeftWithEveryRowUnticked) {
         EXPECT_EQ(run.p.settings.option_flags, c.options) << c.keys;
     }
     // The options list shows every mark again, row 5 as "Active/Rodizav" with its mark.
-    MenuRun run(2, std::string(cases[1].keys), cases[1].passdef);
+    MenuRun run(2, std::string(cases[3].keys), cases[3].passdef);
     run.ask();
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(text_of(run.screen(), r + 2, 64, 2), "√ ") << r;
     EXPECT_EQ(text_of(run.screen(), 7, 66, 14), "Active/Rodizav");

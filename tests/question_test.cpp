@@ -2,6 +2,10 @@
 #include "program_run.h"
 #include "session/answer.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace {
 
 // Only the Present, clock and labels on, passive sentence blanked, verbs blanked.
@@ -58,7 +62,7 @@ TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
 }
 
 // The direction digit picks the sentence that carries the blanks; a digit no list writes,
-// put in by hand, blanks neither.
+// put in by hand, reads as 0, as every switch does.
 TEST(QuestionScreen, DirectionDigitPicksTheBlankedSentence) {
     struct Case {
         const char* passdef;
@@ -67,7 +71,7 @@ TEST(QuestionScreen, DirectionDigitPicksTheBlankedSentence) {
     const Case cases[] = {
         {"1000000\r\n11110010\r\n .0625 \r\n", 1, 0},
         {"1000000\r\n11111010\r\n .0625 \r\n", 0, 2},
-        {"1000000\r\n11112010\r\n .0625 \r\n", 0, 0},
+        {"1000000\r\n11112010\r\n .0625 \r\n", 1, 0},
     };
     for (const Case& c : cases) {
         ProgramRun run("", c.passdef);
@@ -164,6 +168,67 @@ TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
         EXPECT_EQ(run.p.session.item_used[c.item], 1) << "the item given up stays used";
         EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
     }
+}
+
+// Runs `body` in a child process that must end within five seconds: a loop that never
+// ends fails the test instead of hanging it.
+template <typename Body>
+void ends_in_time(Body body) {
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            body();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "still running after five seconds";
+}
+
+// Flags with no tense among the first seven can only come from a damaged file, but they
+// must not stop the program: the question is asked in some tense, and Up and Down step.
+TEST(QuestionScreen, NoTenseSwitchedOnStillGivesEachQuestionATense) {
+    struct Case {
+        const char* tenses;
+        int item;
+    };
+    const Case cases[] = {
+        {"0000000", 1},   {"00000001", 1},
+        {"", 1},          {"0000000", 8},  // a long passive, asked in the Present or the Imperfect
+        {"00000001", 81},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tenses \"") + c.tenses + "\", item " + std::to_string(c.item));
+        ends_in_time([&] {
+            ProgramRun run("Down Down Up", kAllTenses);
+            run.prepare_question(c.item);
+            run.p.settings.tense_flags = c.tenses;
+            ask(run);
+            if (run.p.question.current_item != c.item) std::exit(2);
+            const int tense = tense_number(run.p.question.current_tense);
+            if (tense < 1 || tense > kTenseCount) std::exit(3);
+            if (c.item != 1 && !is_simple_tense(run.p.question.current_tense)) std::exit(4);
+            if (run.waits.size() != 4) std::exit(5);  // the question, then one per key
+        });
+    }
+}
+
+// With every item of the session used, a long item that the tenses switched on cannot
+// hold has nothing to give way to: it is asked all the same, losing only its end mark.
+TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
+    ends_in_time([] {
+        ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
+        run.prepare_question(8);
+        run.p.session.item_used.fill(1);
+        run.p.question.current_item = 8;
+        const std::string sentence(sentence_text(run.p.content.rodizav_sentence[8]));
+        choose_tense_and_modal(run.p);
+        if (run.p.question.current_item != 8) std::exit(2);
+        if (is_simple_tense(run.p.question.current_tense)) std::exit(3);
+        if (sentence_text(run.p.content.rodizav_sentence[8]) !=
+            sentence.substr(0, sentence.size() - 1))
+            std::exit(4);
+        if (run.p.words.rodizav.end_mark != sentence.substr(sentence.size() - 1)) std::exit(5);
+    });
 }
 
 TEST(QuestionKeys, UpAndDownStepOverDisabledTensesAndWrap) {

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
 #include <cerrno>
 #include <functional>
+#include <regex>
 #include <set>
 
 #include "console/errors.h"
@@ -56,24 +59,39 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
         {"lf only", "1100000\n11111010\n4\n", "1100000", "11111010", 4},
         {"no final line end", "1100000\n11111010\n 8 ", "1100000", "11111010", 8},
         {"leading blanks", "  0010000\n 00000001\n  16\n", "0010000", "00000001", 16},
-        {"trailing blanks kept", "1100000 \r\n11111010  \r\n 1 \r\n", "1100000 ", "11111010  ", 1},
+        {"blanks around an item", "1100000 \r\n11111010  \r\n 1 \r\n", "1100000", "11111010", 1},
         {"longer lines kept", "110000011\r\n1111101011\r\n1\r\n", "110000011", "1111101011", 1},
-        {"comma ends an item", "1100000,x\n11111010\n1\n", "1100000", "11111010", 1},
-        {"lines after the third", "1100000\n11111010\n2\nignored\n", "1100000", "11111010", 2},
+        {"blank lines after the third", "1100000\n11111010\n2\n\n  \r\n\n", "1100000", "11111010",
+         2},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "0010000\r\n11111010\r\n 4 \r\n",
+         "0010000", "11111010", 4},
         {"no tense on", "0000000\n11111010\n1\n", "1111111", "11111010", 1},
         {"only the modals", "0000001\r\n11111010\r\n1\r\n", "0000001", "11111010", 1},
-        {"junk tenses", "abcdefg\n11111010\n1\n", "1111111", "11111010", 1},
+        // The eighth character is no tense: seven "0" before it are no tense on.
+        {"eighth character on", "00000001\r\n11111010\r\n1\r\n", "11111111", "11111010", 1},
         {"short lines padded", "01\n101\n1\n", "0100000", "10100000", 1},
         {"short line without 1", "00\n1\n1\n", "1111111", "10000000", 1},
         {"empty tense line", "\n11111010\n1\n", "1111111", "11111010", 1},
+        // The check lists write only "0" and "1": any other digit is off.
+        {"blank switches of 2", "1100000\n11111222\n1\n", "1100000", "11111000", 1},
+        {"every option of 9", "1100000\n99999999\n1\n", "1100000", "00000000", 1},
+        {"digits past the eighth kept", "1100000\n1111101029\n1\n", "1100000", "1111101029", 1},
         {"speed off the list", "1100000\n11111010\n3.1\n", "1100000", "11111010", 4},
         {"speed halfway goes to the faster", "1100000\n11111010\n3\n", "1100000", "11111010", 2},
+        {"speed with a sign", "1100000\n11111010\n+4\n", "1100000", "11111010", 4},
+        {"speed with a point after it", "1100000\n11111010\n4.\n", "1100000", "11111010", 4},
+        {"speed with an exponent", "1100000\n11111010\n1.6E1\n", "1100000", "11111010", 16},
         {"speed far too big", "1100000\n11111010\n99999\n", "1100000", "11111010", 256},
+        {"speed 1e38", "1100000\n11111010\n1e38\n", "1100000", "11111010", 256},
+        {"speed 1e39, past a float", "1100000\n11111010\n1e39\n", "1100000", "11111010", 256},
+        {"speed past a double", "1100000\n11111010\n1e400\n", "1100000", "11111010", 256},
         {"speed tiny", "1100000\n11111010\n.001\n", "1100000", "11111010", 0.0625f},
+        {"speed below a double", "1100000\n11111010\n1e-400\n", "1100000", "11111010", 0.0625f},
         {"speed zero", "1100000\n11111010\n0\n", "1100000", "11111010", 1},
         {"speed negative", "1100000\n11111010\n-4\n", "1100000", "11111010", 1},
-        {"speed not a number", "1100000\n11111010\nfast\n", "1100000", "11111010", 1},
-        {"speed nan", "1100000\n11111010\nnan\n", "1100000", "11111010", 1},
+        {"speed hugely negative", "1100000\n11111010\n-1e39\n", "1100000", "11111010", 1},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -82,6 +100,17 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
         EXPECT_EQ(s.option_flags, c.options) << c.name;
         EXPECT_EQ(s.praise_speed, c.speed) << c.name;
     }
+}
+
+// The message of the FatalError that loading `file` ends with, or "" when it loads.
+std::string load_error(const std::filesystem::path& file) {
+    Settings s;
+    try {
+        load_settings(s, file);
+    } catch (const FatalError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 TEST(Settings, MissingShortOrFalseFileIsAFatalErrorNamingTheFile) {
@@ -94,13 +123,21 @@ TEST(Settings, MissingShortOrFalseFileIsAFatalErrorNamingTheFile) {
         {"missing", [](const TempDir&) {}, "File not found"},
         {"a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "passdef"); },
          "File not found"},
+        {"a pipe", [](const TempDir& dir) { mkfifo((dir / "passdef").c_str(), 0644); },
+         "File not found"},
         {"a link to nowhere",
          [](const TempDir& dir) { std::filesystem::create_symlink(dir / "gone", dir / "passdef"); },
          "File not found"},
         {"empty", [](const TempDir& dir) { write_file(dir / "passdef", ""); },
          "Input past end of file"},
+        {"a byte-order mark alone",
+         [](const TempDir& dir) { write_file(dir / "passdef", "\xEF\xBB\xBF"); },
+         "Input past end of file"},
         {"two lines",
          [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n"); },
+         "Input past end of file"},
+        {"cut in the second line",
+         [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n1111"); },
          "Input past end of file"},
         {"blank third line",
          [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n   \r\n"); },
@@ -109,15 +146,73 @@ TEST(Settings, MissingShortOrFalseFileIsAFatalErrorNamingTheFile) {
     for (const Case& c : cases) {
         TempDir dir;
         c.make(dir);
-        Settings s;
-        try {
-            load_settings(s, dir / "passdef");
-            ADD_FAILURE() << c.name << ": no error";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.what(), std::string(c.message) + ": " + (dir / "passdef").string())
-                << c.name;
-        }
+        EXPECT_EQ(load_error(dir / "passdef"),
+                  std::string(c.message) + ": " + (dir / "passdef").string())
+            << c.name;
     }
+}
+
+// Anything but three lines in the settings' shape is refused as it is, short or long,
+// text or bytes; a file read up to its bound says so without reading the rest.
+TEST(Settings, AFileNotInTheSettingsShapeIsRefused) {
+    const std::string settings = "1100000\r\n11111010\r\n 1 \r\n";
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a shell profile", "# ~/.profile\nexport PATH=$HOME/bin:$PATH\numask 022\n"},
+        {"notes of three lines", "milk\neggs\nbread\n"},
+        {"bytes", std::string("\x7f"
+                              "ELF\x02\x01\x01\0\0\0",
+                              10)},
+        {"a NUL in the tense line", std::string("1100\0"
+                                                "000\n11111010\n1\n",
+                                                17)},
+        {"a tense of 2", "1120000\n11111010\n1\n"},
+        {"letters for tenses", "abcdefg\n11111010\n1\n"},
+        {"a letter among the options", "1100000\n1111101x\n1\n"},
+        {"a comma after an item", "1100000,x\n11111010\n1\n"},
+        {"blanks inside an item", "1100 000\n11111010\n1\n"},
+        {"text after the third line", settings + "# my settings\n"},
+        {"a fourth item", "1100000\n11111010\n1\n2\n"},
+        {"lines ended by CR alone", "1100000\r11111010\r1\r"},
+        {"a speed that is a word", "1100000\n11111010\nfast\n"},
+        {"a speed of nan", "1100000\n11111010\nnan\n"},
+        {"a speed of inf", "1100000\n11111010\ninf\n"},
+        {"a hexadecimal speed", "1100000\n11111010\n0x10\n"},
+        {"a speed with a unit", "1100000\n11111010\n4 s\n"},
+        {"a speed with a bare exponent", "1100000\n11111010\n4e\n"},
+        {"a point alone", "1100000\n11111010\n.\n"},
+        {"two speeds", "1100000\n11111010\n1 2\n"},
+        {"a first line past the bound", std::string(1 << 20, '1') + "\n11111010\n1\n"},
+        {"blank lines past the bound", settings + std::string(5000, '\n')},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        write_file(dir / "passdef", c.file);
+        EXPECT_EQ(load_error(dir / "passdef"), "Not a settings file: " + (dir / "passdef").string())
+            << c.name;
+    }
+}
+
+TEST(Settings, AHugeFileIsRefusedFromItsStart) {
+    // A sparse file: its gigabyte is never read, so the test takes no time and no memory.
+    TempDir dir;
+    write_file(dir / "passdef", "1100000\r\n11111010\r\n 1 \r\n");
+    ASSERT_EQ(truncate((dir / "passdef").c_str(), off_t{1} << 30), 0);
+    EXPECT_EQ(load_error(dir / "passdef"), "Not a settings file: " + (dir / "passdef").string());
+}
+
+TEST(Settings, AFileThisUserMayNotReadIsPermissionDenied) {
+    TempDir dir;
+    write_file(dir / "passdef", "1100000\r\n11111010\r\n 1 \r\n");
+    ASSERT_EQ(chmod((dir / "passdef").c_str(), 0200), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown((dir / "passdef").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    }
+    const std::string message = as_ordinary_user([&] { return load_error(dir / "passdef"); });
+    EXPECT_EQ(message, "Permission denied: " + (dir / "passdef").string());
 }
 
 // The old file of the save tests, longer than the new one, so a new file cut short or
@@ -126,47 +221,23 @@ constexpr const char* kOldText = "1100000\r\n11111010\r\n .0625 \r\n";
 const Settings kNewSettings{"1111111", "11111111", 2};
 constexpr const char* kNewText = "1111111\r\n11111111\r\n 2 \r\n";
 
-// The user the save cases run as when the tests run as root ("nobody").
-constexpr uid_t kOrdinaryUser = 65534;
-
 struct SaveOutcome {
-    int status = -1;      // of the child: 0 saved, 1 FatalError
+    int status = -1;      // 0 saved, 1 FatalError
     std::string message;  // the FatalError's text
 };
 
-// Runs `save` in a child process as an ordinary user: under root the child drops to uid
-// and gid 65534, so the permission bits bind it as they bind a learner.
-SaveOutcome as_ordinary_user(const std::function<void()>& save) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        close(pipe_fds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 ||
-                               setuid(kOrdinaryUser) != 0))
-            _exit(3);
-        int status = 0;
-        std::string message;
+// Runs `save` as an ordinary user (see as_ordinary_user in test_support.h).
+SaveOutcome save_as_ordinary_user(const std::function<void()>& save) {
+    const std::string text = as_ordinary_user([&] {
         try {
             save();
         } catch (const FatalError& e) {
-            status = 1;
-            message = e.what();
+            return "1" + std::string(e.what());
         }
-        ssize_t written = write(pipe_fds[1], message.data(), message.size());
-        _exit(written == static_cast<ssize_t>(message.size()) ? status : 4);
-    }
-    close(pipe_fds[1]);
-    SaveOutcome outcome;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
-        outcome.message.append(buffer, static_cast<size_t>(n));
-    close(pipe_fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+        return std::string("0");
+    });
+    if (text.empty()) return {};
+    return {text[0] - '0', text.substr(1)};
 }
 
 // Hands the folder and its files to the user the save runs as.
@@ -177,9 +248,9 @@ void give_to_ordinary_user(const TempDir& dir) {
         EXPECT_EQ(lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser), 0);
 }
 
-std::set<std::string> regular_files(const TempDir& dir) {
+std::set<std::string> regular_files(const std::filesystem::path& dir) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.is_regular_file() && !entry.is_symlink())
             names.insert(entry.path().filename().string());
     return names;
@@ -315,12 +386,12 @@ TEST(Settings, SaveAsAnOrdinaryUserReplacesTheFileOrLeavesItWhole) {
         give_to_ordinary_user(dir);
         ASSERT_EQ(chmod(dir.path.c_str(), c.folder_mode), 0);
         struct stat before = stat_of(passdef);
-        std::set<std::string> files_before = regular_files(dir);
+        std::set<std::string> files_before = regular_files(dir.path);
 
         FileFaults faults;
         FileFaults::victim = dir / "victim";
         if (c.fault) c.fault();
-        SaveOutcome outcome = as_ordinary_user([&] { save_settings(kNewSettings, passdef); });
+        SaveOutcome outcome = save_as_ordinary_user([&] { save_settings(kNewSettings, passdef); });
 
         if (c.error) {
             EXPECT_EQ(outcome.status, 1);
@@ -337,7 +408,7 @@ TEST(Settings, SaveAsAnOrdinaryUserReplacesTheFileOrLeavesItWhole) {
         if (c.folder_mode == 0555) {
             EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
         }
-        EXPECT_EQ(regular_files(dir), files_before) << "a file left behind";
+        EXPECT_EQ(regular_files(dir.path), files_before) << "a file left behind";
         EXPECT_EQ(read_file(dir / "victim"), "victim\n");
     }
 }
@@ -385,7 +456,7 @@ TEST(Settings, SaveOverAFolderOrALinkToNowhereIsFileNotFound) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
     EXPECT_EQ(std::filesystem::read_symlink(dir / "link"), dir / "gone");
     EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
-    EXPECT_EQ(regular_files(dir), std::set<std::string>{});
+    EXPECT_EQ(regular_files(dir.path), std::set<std::string>{});
 }
 
 TEST(Settings, SaveFollowsALinkAndKeepsTheFilesMode) {
@@ -398,7 +469,109 @@ TEST(Settings, SaveFollowsALinkAndKeepsTheFilesMode) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "passdef"));
     EXPECT_EQ(read_file(dir / "real" / "settings"), kNewText);
     EXPECT_EQ(stat_of(dir / "real" / "settings").st_mode & 07777, 0600u);
-    EXPECT_EQ(regular_files(dir), std::set<std::string>{});
+    EXPECT_EQ(regular_files(dir.path), std::set<std::string>{});
+}
+
+// A passdef that came to hold something else while the program ran (here a link to a
+// text file) is never written: the save is refused and the file keeps every byte.
+TEST(Settings, SaveNeverWritesAFileThatHoldsSomethingElse) {
+    const char* const profile = "# ~/.profile\nexport PATH=$HOME/bin:$PATH\n";
+    TempDir dir;
+    std::filesystem::create_directory(dir / "home");
+    write_file(dir / "home" / "profile", profile);
+    std::filesystem::create_symlink(dir / "home" / "profile", dir / "passdef");
+    try {
+        save_settings(kNewSettings, dir / "passdef");
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.what(), "Not a settings file: " + (dir / "passdef").string());
+    }
+    EXPECT_EQ(read_file(dir / "home" / "profile"), profile);
+    EXPECT_EQ(regular_files(dir / "home"), std::set<std::string>{"profile"});
+}
+
+// The new file's name: a dot, the file's name, ".saving." and six letters or digits.
+TEST(Settings, TheNewFileHasANameNoPersonChooses) {
+    static std::vector<std::string> created;
+    created.clear();
+    TempDir dir;
+    write_file(dir / "passdef", kOldText);
+    FileFaults faults;
+    settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+        if (flags & O_CREAT) created.push_back(std::filesystem::path(path).filename());
+        return FileFaults::real.open(path, flags, mode);
+    };
+    save_settings(kNewSettings, dir / "passdef");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(std::regex_match(created[0], std::regex(R"(\.passdef\.saving\.[0-9a-z]{6})")))
+        << created[0];
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+}
+
+// What a killed save left is removed by the next one: regular files of this user with
+// exactly a new file's name that no save holds. Anything else stays, whatever its name.
+TEST(Settings, SaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
+    TempDir dir;
+    write_file(dir / "passdef", kOldText);
+    write_file(dir / "victim", "victim\n");
+    const std::vector<std::string> leftovers = {".passdef.saving.a1b2c3", ".passdef.saving.000000",
+                                                ".passdef.saving.zzzzzz"};
+    const std::vector<std::string> kept_files = {
+        "passdef.backup",          "passdef.a1b2c3",           // a person's names
+        ".passdef.saving.a1b2c",   ".passdef.saving.a1b2c3d",  // five or seven
+        ".passdef.saving.A1B2C3",  ".passdef.saving.a1-2c3",   // other characters
+        "x.passdef.saving.a1b2c3", ".other.saving.a1b2c3",     // another file's
+        ".passdef.saving.locked",                              // a running save's
+        ".passdef.saving.nobody",                              // another user's
+    };
+    for (const std::string& name : leftovers) write_file(dir / name, "1111");
+    for (const std::string& name : kept_files) write_file(dir / name, "kept\n");
+    std::filesystem::create_directory(dir / ".passdef.saving.folder");
+    std::filesystem::create_symlink(dir / "victim", dir / ".passdef.saving.link00");
+    const bool as_root = geteuid() == 0;
+    if (as_root) {
+        ASSERT_EQ(chown((dir / ".passdef.saving.nobody").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    } else {
+        std::filesystem::remove(dir / ".passdef.saving.nobody");
+    }
+    // A save in another program holds its new file locked.
+    int held = open((dir / ".passdef.saving.locked").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    save_settings(kNewSettings, dir / "passdef");
+    close(held);
+
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const std::string& name : kept_files) {
+        if (name == ".passdef.saving.nobody" && !as_root) continue;
+        EXPECT_EQ(read_file(dir / name), "kept\n") << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".passdef.saving.folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".passdef.saving.link00"));
+    EXPECT_EQ(read_file(dir / "victim"), "victim\n");
+}
+
+// Another program's save may take this save's new file for a leftover before it is locked;
+// the save then starts again and leaves no file behind.
+TEST(Settings, ANewFileTakenAwayBeforeTheRenameIsMadeAgain) {
+    TempDir dir;
+    write_file(dir / "passdef", kOldText);
+    FileFaults faults;
+    settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+        int fd = FileFaults::real.open(path, flags, mode);
+        if ((flags & O_CREAT) && fd >= 0 && !FileFaults::struck) {
+            FileFaults::struck = true;
+            unlink(path);
+        }
+        return fd;
+    };
+    save_settings(kNewSettings, dir / "passdef");
+    EXPECT_TRUE(FileFaults::struck);
+    EXPECT_EQ(read_file(dir / "passdef"), kNewText);
+    EXPECT_EQ(regular_files(dir.path), std::set<std::string>{"passdef"});
 }
 
 // A file gone while the program ran is made anew, with the usual mode.
@@ -409,7 +582,7 @@ TEST(Settings, SaveWhereTheFileIsGoneMakesIt) {
     umask(mask);
     EXPECT_EQ(read_file(dir / "passdef"), kNewText);
     EXPECT_EQ(stat_of(dir / "passdef").st_mode & 07777, 0644u);
-    EXPECT_EQ(regular_files(dir), std::set<std::string>{"passdef"});
+    EXPECT_EQ(regular_files(dir.path), std::set<std::string>{"passdef"});
 }
 
 }  // namespace

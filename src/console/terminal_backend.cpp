@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -38,6 +39,48 @@ volatile std::sig_atomic_t g_resized = 0;
 // a check of the flags and the start of the wait.
 int g_wake_pipe[2] = {-1, -1};
 
+// What a handler needs to give the terminal back by itself, when the main flow cannot:
+// the terminal's modes from before curses, and the bytes that end curses' screen.
+volatile std::sig_atomic_t g_program_mode = 0;  // curses has the terminal
+termios g_shell_modes{};
+char g_leave_bytes[512];
+volatile std::sig_atomic_t g_leave_length = 0;
+
+// Signals whose default action ends the program and that come from outside (a key, a
+// timer, kill): the main flow ends the program and gives the terminal back first.
+constexpr int kEndSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+// Faults and abort(): the program cannot go on after them, so the handler gives the
+// terminal back itself, as far as a handler can, and the signal then takes its course.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS};
+
+// What each signal did before the program took it over, given back at the end.
+struct sigaction g_previous_actions[NSIG];
+
+// Gives the terminal back with what is safe in a signal handler: the bytes that leave
+// curses' screen, and the terminal's modes from before.
+void leave_terminal_in_handler() {
+    if (g_program_mode == 0) return;
+    g_program_mode = 0;
+    for (ssize_t done = 0, length = g_leave_length; done < length;) {
+        ssize_t n = write(STDOUT_FILENO, g_leave_bytes + done, static_cast<size_t>(length - done));
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) done += n;
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+}
+
 void wake_up() {
     int saved = errno;
     ssize_t ignored = write(g_wake_pipe[1], "!", 1);
@@ -45,9 +88,28 @@ void wake_up() {
     errno = saved;
 }
 
+// The first ending signal is left to the main flow. A second one means the main flow has
+// not answered the first (a loop that does not wait): the handler ends the program.
 extern "C" void note_signal(int sig) {
-    if (g_signal == 0) g_signal = sig;
+    if (g_signal != 0) {
+        leave_terminal_in_handler();
+        _exit(128 + sig);
+    }
+    g_signal = sig;
     wake_up();
+}
+
+// A fault or abort(): the terminal is given back, and the signal goes to what handled it
+// before (the default: the program ends, with a core dump where those are kept). A fault
+// of the program itself comes again as its instruction runs again; a sent one is raised.
+extern "C" void note_fault(int sig, siginfo_t* info, void*) {
+    leave_terminal_in_handler();
+    sigaction(sig, &g_previous_actions[sig], nullptr);
+    const auto& previous = g_previous_actions[sig];
+    const bool previous_handler =
+        (previous.sa_flags & SA_SIGINFO) != 0 ||
+        (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN);
+    if (!previous_handler || info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 // A new window size, or a return from a stop during which the size may have changed.
@@ -55,8 +117,6 @@ extern "C" void note_resize(int) {
     g_resized = 1;
     wake_up();
 }
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The rest of a key's bytes must come within this many milliseconds; a lone Esc is the
 // Esc key once they have passed.
@@ -110,6 +170,13 @@ void choose_locale() {
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Every signal number the program ends on, the real-time ones included.
+template <typename Visit>
+void for_each_end_signal(Visit visit) {
+    for (int sig : kEndSignals) visit(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) visit(sig);
+}
+
 void install_signal_handlers() {
     if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::runtime_error("cannot create a pipe");
@@ -117,9 +184,31 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked call returns with EINTR
     action.sa_handler = note_signal;
-    for (int sig : kEndSignals) sigaction(sig, &action, nullptr);
+    for_each_end_signal([&](int sig) { sigaction(sig, &action, &g_previous_actions[sig]); });
+    action.sa_flags = SA_SIGINFO;
+    action.sa_sigaction = note_fault;
+    for (int sig : kFaultSignals) sigaction(sig, &action, &g_previous_actions[sig]);
+    action = {};
+    sigemptyset(&action.sa_mask);
     action.sa_handler = note_resize;
     for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &action, nullptr);
+}
+
+// At the end, each signal does again what it did before the program started.
+void restore_signal_actions() {
+    for_each_end_signal([](int sig) { sigaction(sig, &g_previous_actions[sig], nullptr); });
+    for (int sig : kFaultSignals) sigaction(sig, &g_previous_actions[sig], nullptr);
+}
+
+// Keeps what a handler sends to leave curses' screen; signals wait while it changes.
+void set_leave_bytes(const std::string& bytes) {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const size_t length = std::min(bytes.size(), sizeof g_leave_bytes);
+    std::memcpy(g_leave_bytes, bytes.data(), length);
+    g_leave_length = static_cast<std::sig_atomic_t>(length);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Ctrl+S and Ctrl+Q reach the program as keys instead of stopping and restarting the
@@ -168,6 +257,7 @@ bool input_within(int ms) {
 // Defined at the end of the file, where the terminfo header comes in.
 bool terminal_is_usable();
 std::vector<KeySequence> terminfo_keys();
+std::string leave_sequence(int rows);
 
 // The back-end alive in this process, so std::terminate can give the terminal back.
 TerminalBackend* g_live_backend = nullptr;
@@ -352,10 +442,11 @@ void TerminalBackend::State::follow_size() {
         return;
     if (size.ws_row == LINES && size.ws_col == COLS) return;
     resize_term(size.ws_row, size.ws_col);
+    set_leave_bytes(leave_sequence(LINES));
     on_resize();
 }
 
-// Ends the program from the main flow after SIGINT, SIGTERM or SIGHUP; follows a resize.
+// Ends the program from the main flow after an ending signal; follows a resize.
 void TerminalBackend::State::check_signals() {
     if (g_signal != 0) throw TerminalGone{g_signal};
     if (g_resized != 0 && !ended) {
@@ -419,9 +510,16 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
     install_signal_handlers();
     State& s = *state_;
+    // The size comes from the terminal alone: LINES and COLUMNS in the environment are
+    // often left over from another window.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     if (!terminal_is_usable()) throw std::runtime_error("cannot use this terminal (check TERM)");
+    tcgetattr(STDIN_FILENO, &g_shell_modes);
     s.screen = newterm(nullptr, stdout, stdin);
     if (s.screen == nullptr) throw std::runtime_error("cannot use this terminal (check TERM)");
+    set_leave_bytes(leave_sequence(LINES));
+    g_program_mode = 1;
     cbreak();  // Ctrl+C and Ctrl+Z stay signals
     noecho();
     nonl();
@@ -451,12 +549,19 @@ void TerminalBackend::end() {
         std::set_terminate(g_previous_terminate);
         g_live_backend = nullptr;
     }
+    State& s = *state_;
+    // The last page handed over reaches the terminal, also where no alternate screen
+    // hides it afterwards: a farewell must not stay above the shell's prompt.
+    if (s.page_due && !s.too_small) s.paint();
+    s.page_due = false;
     curs_set(1);
     endwin();
+    g_program_mode = 0;        // until here a handler that ends the program gives it back
     signal(SIGTSTP, SIG_DFL);  // curses' stop handler must not outlive its screen
-    delscreen(state_->screen);
-    state_->screen = nullptr;
+    delscreen(s.screen);
+    s.screen = nullptr;
     std::fflush(stdout);
+    restore_signal_actions();
 }
 
 // The page handed over last goes out now. Keys typed before it appears are older than it.
@@ -603,6 +708,28 @@ bool terminal_is_usable() {
     bool usable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     return usable;
+}
+
+// What ending curses sends, for a signal handler to send when the main flow cannot:
+// plain colours, the cursor to the bottom row and visible, the keypad back in its normal
+// mode, and the screen from before the program.
+std::string leave_sequence(int rows) {
+    std::string bytes;
+    auto add = [&](const char* capability) {
+        const char* text = tigetstr(capability);
+        if (text != nullptr && text != reinterpret_cast<char*>(-1)) bytes += text;
+    };
+    add("sgr0");
+    add("op");
+    const char* cup = tigetstr("cup");
+    if (cup != nullptr && cup != reinterpret_cast<char*>(-1)) {
+        const char* moved = tiparm(cup, rows > 0 ? rows - 1 : 0, 0);
+        if (moved != nullptr) bytes += moved;
+    }
+    add("cnorm");
+    add("rmkx");
+    add("rmcup");
+    return bytes;
 }
 
 // Key capabilities of terminfo and the keys they stand for (0: Enter).

@@ -7,8 +7,9 @@
 
 #include "console/backend.h"
 
-// Thrown out of a key wait when SIGINT, SIGTERM or SIGHUP arrived, or the terminal
-// went away; main() restores the terminal and ends with 128 + signal.
+// Thrown out of a key wait or a sleep when a signal that ends the program arrived
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...), or the terminal went away; main() restores the
+// terminal and ends with 128 + signal.
 struct TerminalGone {
     int signal_number;
 };

@@ -58,6 +58,14 @@ bool short_vowel_before_final_eszett(std::string_view word) {
     return vowel == 'i' && !(word.size() >= 3 && word[word.size() - 3] == 'e');
 }
 
+// Appends an ending that starts with a vowel: a final ß after a short vowel is spelled
+// "ss" between vowels ("schloß" + "en" is "schlossen"; "aß" + "en" stays "aßen").
+std::string with_vowel_ending(std::string w, std::string_view ending) {
+    if (w.ends_with(eszett()) && short_vowel_before_final_eszett(w))
+        w.replace(w.size() - eszett().size(), eszett().size(), "ss");
+    return w.append(ending);
+}
+
 // The imperfect of the stored form (first and third person) for any person.
 std::string imperfect_for_person(std::string w, int person) {
     const size_t blank = w.rfind(' ');
@@ -67,13 +75,13 @@ std::string imperfect_for_person(std::string w, int person) {
         case 6:
         case 7:
             if (w.ends_with("e")) w.pop_back();
-            // "schloß" + "en" is spelled "schlossen"; "aß" + "en" stays "aßen".
-            if (w.ends_with(eszett()) && short_vowel_before_final_eszett(w))
-                w.replace(w.size() - eszett().size(), eszett().size(), "ss");
-            return w + "en";
+            return with_vowel_ending(w, "en");
         case 2:
-            if (w.ends_with("s") || w.ends_with(eszett())) return w + "t";
-            if (w.ends_with("d") || w.ends_with("t")) return w + "est";
+            // A stem ending in a hissing sound or in d or t keeps the "e": "du lasest",
+            // "du aßest", "du schlossest", "du fandest".
+            for (std::string_view end : {"s", "z", "d", "t"})
+                if (w.ends_with(end)) return w + "est";
+            if (w.ends_with(eszett())) return with_vowel_ending(w, "est");
             return w + "st";
         case 5:
             if (w.ends_with("d") || w.ends_with("t")) return w + "et";

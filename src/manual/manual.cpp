@@ -1,18 +1,21 @@
 #include "manual/manual.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
+#include "ui/file_start.h"
 #include "ui/overlay.h"
 
 namespace {
 
 // Raw bytes kept of a line before it is converted; the rest of a longer line is skipped.
 constexpr size_t kRawLineLimit = 1024;
+// Bytes read of the file: far more than 600 lines of text take, and few enough to be
+// read in a few milliseconds, so that no file holds the viewer up.
+constexpr size_t kManualByteLimit = size_t{1} << 20;
 constexpr int kShownWidth = 72;     // characters of a line shown in the window
 constexpr char kNulGlyph = '\xFA';  // a NUL byte shows as a middle dot
 
@@ -81,25 +84,30 @@ std::string convert_line(std::string_view raw, bool utf8_file) {
     return line;
 }
 
-// Up to kManualCapacity lines of the file, without their line ends (LF or CR LF).
-std::vector<std::string> read_raw_lines(std::istream& in) {
+// Up to kManualCapacity lines of the text, without their line ends (LF or CR LF); the last
+// line counts also without a line end.
+std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
-    std::string line;
-    bool in_line = false;
-    for (int c; (c = in.get()) != EOF;) {
-        if (!in_line && lines.size() == kManualCapacity) break;
-        in_line = true;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-            line.clear();
-            in_line = false;
-        } else if (line.size() < kRawLineLimit) {
-            line.push_back(static_cast<char>(c));
-        }
+    while (!text.empty() && lines.size() < kManualCapacity) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line.substr(0, kRawLineLimit));
     }
-    if (in_line) lines.push_back(std::move(line));
     return lines;
+}
+
+// A text cut at the bound may end inside a UTF-8 character: that part of one goes.
+void drop_cut_character(std::string& text) {
+    size_t lead = text.size();  // one past the last byte that is no continuation byte
+    while (lead > 0 && text.size() - lead < 3 &&
+           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0) return;
+    const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (text.size() - (lead - 1) < length) text.erase(lead - 1);
 }
 
 void draw_viewer_frame(Console& con) {
@@ -152,21 +160,26 @@ void mark_box_key(Console& con, int mark_col, const char* mark) {
 ManualView read_manual(const std::filesystem::path& file) {
     ManualView view;
     view.manual_lines.assign(1, "");  // entry 0 is not used
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
-        // Not a reason to end the session: the window says what is missing.
+    const FileStart start = read_file_start(file, kManualByteLimit);
+    if (start.error != 0) {
+        // Not a reason to end the session: the window says what is wrong.
         view.manual_lines.push_back(
-            convert_line("File not found: " + file.filename().string(), false));
+            convert_line(read_error_name(start.error) + ": " + file.filename().string(), false));
         return view;
     }
-    std::vector<std::string> raw = read_raw_lines(in);
+    std::string text = start.bytes;
+    if (start.cut) drop_cut_character(text);
+    std::vector<std::string> raw = split_lines(text);
     if (raw.empty()) raw.emplace_back();
     bool utf8_file =
         std::all_of(raw.begin(), raw.end(), [](const std::string& line) { return is_utf8(line); });
     for (const std::string& line : raw) view.manual_lines.push_back(convert_line(line, utf8_file));
-    view.line_count = static_cast<int>(raw.size());
+    // A file too long to be read whole says so under what was read of it.
+    if (start.cut && raw.size() < kManualCapacity)
+        view.manual_lines.push_back(convert_line(
+            "[The rest of " + file.filename().string() + ", past its first megabyte, is left out.]",
+            false));
+    view.line_count = static_cast<int>(view.manual_lines.size()) - 1;
     return view;
 }
 

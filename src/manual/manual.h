@@ -18,9 +18,11 @@ struct ManualView {
     int lines_above = 0;                    // manual lines above the window
 };
 
-// Reads the manual. A tab becomes blanks up to the next multiple of 8 and any other
-// control character its visible glyph; UTF-8 text is converted, anything else taken as
-// CP437. A file that cannot be read shows one line saying so; an empty one, a blank line.
+// Reads the manual, its first megabyte at most (a longer file ends in a line saying the
+// rest is left out). A tab becomes blanks up to the next multiple of 8 and any other
+// control character its visible glyph; UTF-8 text is converted (a byte-order mark at its
+// start skipped), anything else taken as CP437. A file that cannot be read shows one line
+// saying why; an empty one, a blank line.
 ManualView read_manual(const std::filesystem::path& file);
 
 // The line at the top of the window, `lines_above`, after a key (an extended key's scan

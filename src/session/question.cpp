@@ -36,7 +36,16 @@ constexpr LabelRow kLabelRows[] = {
 };
 
 bool tense_on(const Settings& settings, Tense tense) {
-    return settings.tense_flags[tense_number(tense) - 1] == '1';
+    const auto index = static_cast<size_t>(tense_number(tense) - 1);
+    return index < settings.tense_flags.size() && settings.tense_flags[index] == '1';
+}
+
+// A tense a question may be asked in: one switched on, or any tense when none is, so
+// that a choice of tense always has something to choose from.
+bool tense_allowed(const Settings& settings, Tense tense) {
+    for (Tense t : kTenses)
+        if (tense_on(settings, t)) return tense_on(settings, tense);
+    return true;
 }
 
 int digit_value(char c) {
@@ -121,11 +130,13 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     put_line(con, s.end_mark);
 }
 
+// Steps to the next allowed tense; after one round at most it is back where it started.
 void step_tense(Program& p, int direction) {
     Tense& tense = p.question.current_tense;
-    do {
+    for (int step = 1; step <= kTenseCount; ++step) {
         tense = tense_after(tense, direction);
-    } while (!tense_on(p.settings, tense));
+        if (tense_allowed(p.settings, tense)) return;
+    }
 }
 
 // The terminal's cursor on the first blank of the sentence that carries the blanks, where
@@ -162,27 +173,53 @@ bool blank_switch(const Settings& settings, int category) {
     return category >= 1 && category <= 3 && digit_value(settings.option_flags[4 + category]) == 1;
 }
 
+// Random draws of a tense before the first allowed one is taken instead; with one tense
+// in seven allowed, the draws run out about once in 10^67 choices.
+constexpr int kMostTenseDraws = 1000;
+
+// The first tense the item can be asked in: an allowed one, and a simple one for a long
+// passive sentence while one of those is allowed.
+Tense first_fitting_tense(const Settings& settings, bool long_passive) {
+    for (Tense t : kTenses)
+        if (tense_allowed(settings, t) && (is_simple_tense(t) || !long_passive)) return t;
+    for (Tense t : kTenses)
+        if (tense_allowed(settings, t)) return t;
+    return Tense::present;
+}
+
 void choose_tense_and_modal(Program& p) {
     QuestionState& q = p.question;
+    const Settings& settings = p.settings;
     for (;;) {
         q.modal_choice = static_cast<int>(std::floor(random_unit(p.con) * 3 + 1));
         detach_end_marks(p.content, p.words, q.current_item);
         int length =
             static_cast<int>(sentence_text(p.content.rodizav_sentence[q.current_item]).size());
+        const bool long_passive = length > kLongPassive;
+        const bool simple_tense_allowed =
+            tense_allowed(settings, Tense::present) || tense_allowed(settings, Tense::imperfect);
         bool replaced = false;
-        for (;;) {
+        for (int draw = 1;; ++draw) {
             q.current_tense =
                 tense_of(static_cast<int>(std::floor(random_unit(p.con) * kTenseCount)) + 1);
-            if (length > kLongPassive && !tense_on(p.settings, Tense::present) &&
-                !tense_on(p.settings, Tense::imperfect)) {
-                q.current_item = replacement_item(p.session, q.current_item);
-                p.session.item_used[q.current_item] = 1;
-                replaced = true;
+            if (long_passive && !simple_tense_allowed) {
+                const int next = replacement_item(p.session, q.current_item);
+                // With every item used there is none to take instead: this one is asked.
+                if (next != q.current_item) {
+                    q.current_item = next;
+                    p.session.item_used[q.current_item] = 1;
+                    replaced = true;
+                    break;
+                }
+            }
+            const bool fits =
+                tense_allowed(settings, q.current_tense) &&
+                !(!is_simple_tense(q.current_tense) && long_passive && simple_tense_allowed);
+            if (fits) break;
+            if (draw == kMostTenseDraws) {
+                q.current_tense = first_fitting_tense(settings, long_passive);
                 break;
             }
-            if (!tense_on(p.settings, q.current_tense)) continue;
-            if (!is_simple_tense(q.current_tense) && length > kLongPassive) continue;
-            break;
         }
         if (!replaced) return;
     }

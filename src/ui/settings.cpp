@@ -1,20 +1,23 @@
 #include "ui/settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "ui/file_start.h"
 
 SettingsFileCalls settings_file_calls = {
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
@@ -30,11 +33,87 @@ namespace {
 
 SettingsFileCalls& calls = settings_file_calls;
 
-// A settings item: text from the first non-blank character up to a comma or the line end.
-std::string item_of(const std::string& line) {
-    size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) return "";
-    return line.substr(start, line.find(',', start) - start);
+// Bytes read of a settings file: the program writes about 30, and a longer file is not one.
+constexpr size_t kSettingsFileLimit = 4096;
+
+// Not an errno: the file at the settings' name is no settings file.
+constexpr int kNotASettingsFile = -1;
+
+enum class Shape {
+    settings,  // three items in the settings' shape
+    cut,       // in the shape as far as it goes, but without its third item
+    foreign,   // not a settings file
+};
+
+std::string_view without_blanks_around(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+bool only_of(std::string_view text, std::string_view allowed) {
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// A decimal number as a person writes one: a sign, digits with or without a point (".0625"
+// as the program writes it), an exponent.
+bool is_decimal_number(std::string_view text) {
+    size_t i = 0;
+    auto sign = [&] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    };
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    sign();
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        sign();
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+// Finds the three items of a settings file's text and judges its shape: line 1 only "0"
+// and "1", line 2 only digits, line 3 a decimal number, blanks around each item, lines
+// ended by LF or CR LF, nothing but blank lines after the third. Anything else, a file
+// of text or of bytes, is not a settings file and is never taken for one.
+Shape settings_items(std::string_view text, std::string_view items[3]) {
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::string_view item = without_blanks_around(line);
+        ++number;
+        const bool fits = number == 1   ? only_of(item, "01")
+                          : number == 2 ? only_of(item, "0123456789")
+                          : number == 3 ? item.empty() || is_decimal_number(item)
+                                        : item.empty();
+        if (!fits) return Shape::foreign;
+        if (number <= 3) items[number - 1] = item;
+    }
+    // The speed is a number: a blank third line holds no item.
+    return number >= 3 && !items[2].empty() ? Shape::settings : Shape::cut;
+}
+
+// The value of a decimal number; one too small for a double stays above zero.
+double number_value(std::string_view item) {
+    const std::string text(item);
+    double value = std::strtod(text.c_str(), nullptr);
+    const bool some_digit =
+        text.substr(0, text.find_first_of("eE")).find_first_of("123456789") != std::string::npos;
+    if (value == 0 && some_digit) value = text.starts_with('-') ? -DBL_MIN : DBL_MIN;
+    return value;
 }
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
@@ -51,6 +130,8 @@ std::string write_error_name(int error) {
         case EPERM:
         case EROFS:
             return "Permission denied";
+        case kNotASettingsFile:
+            return "Not a settings file";
         default:
             return "Path/File access error";
     }
@@ -99,32 +180,85 @@ int sync_file(int fd) {
     return calls.fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
-// Appends the whole file to `text`; 0 or the error number.
-int read_all(int fd, std::string& text) {
+// Reads the file into `text`, one byte past the bound at most; 0 or the error number.
+int read_bounded(int fd, std::string& text) {
     char buffer[4096];
-    for (;;) {
+    while (text.size() <= kSettingsFileLimit) {
         ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
-        if (n == 0) return 0;
+        if (n == 0) break;
         text.append(buffer, static_cast<size_t>(n));
     }
+    return 0;
 }
 
-// Creates the new file beside `target` under a name no file has yet. O_EXCL refuses a
-// name that exists, a link included, so a link planted there never receives the settings,
-// and two programs in one folder never share a file.
+// Whether the bytes read of a file are a settings file, whole or cut short: one that holds
+// something else is never replaced. A byte-order mark at the start is no part of it.
+bool holds_settings(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string_view items[3];
+    return text.size() <= kSettingsFileLimit && settings_items(text, items) != Shape::foreign;
+}
+
+// The names of the new files beside `target`: a dot, its name, ".saving." and six letters
+// or digits. No person picks such a name, so a file of it that no save holds any more is
+// the leftover of a save that was killed.
+constexpr std::string_view kNameLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t kNameSuffixLength = 6;
+
+std::string saving_prefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".saving.";
+}
+
+bool is_saving_name(std::string_view name, std::string_view prefix) {
+    return name.size() == prefix.size() + kNameSuffixLength && name.starts_with(prefix) &&
+           only_of(name.substr(prefix.size()), kNameLetters);
+}
+
+// Removes the leftovers of killed saves beside `target`: regular files of this user with
+// exactly a new file's name that no running save holds (a save locks its new file). Nothing
+// else is ever removed.
+void remove_leftovers(const std::filesystem::path& target) {
+    const std::string prefix = saving_prefix(target);
+    const std::filesystem::path folder = target.parent_path();
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    const int dir_fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_saving_name(entry->d_name, prefix)) continue;
+        int fd = ::openat(dir_fd, entry->d_name,
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // The name is removed only while it still names the file judged and locked.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlinkat(dir_fd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Creates the new file beside `target` under a name no file has yet, and locks it for as
+// long as it is open. O_EXCL refuses a name that exists, a link included, so a link
+// planted there never receives the settings, and two programs in one folder never share
+// a file.
 int create_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
     static std::minstd_rand names(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+    const std::string prefix = saving_prefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned long value = names();
-        std::string suffix = ".";
-        for (int i = 0; i < 6; ++i, value /= 36)
-            suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
-        temp = target;
-        temp += suffix;
+        std::string name = prefix;
+        for (size_t i = 0; i < kNameSuffixLength; ++i, value /= kNameLetters.size())
+            name += kNameLetters[value % kNameLetters.size()];
+        temp = target.parent_path() / name;
         int fd =
             calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -149,7 +283,8 @@ int rewrite_in_place(const std::filesystem::path& target, const std::string& tex
     int error = ::fstat(fd, &file) != 0 ? errno : 0;
     // The file opened is judged again: it may not be the one judged before.
     if (error == 0 && (!S_ISREG(file.st_mode) || !may_write(file))) error = EACCES;
-    if (error == 0) error = read_all(fd, old);
+    if (error == 0) error = read_bounded(fd, old);
+    if (error == 0 && !holds_settings(old)) error = kNotASettingsFile;
     // Reserve the blocks first, so a full disk refuses before a byte is changed.
     if (error == 0 &&
         ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
@@ -185,8 +320,10 @@ int sync_folder(const std::filesystem::path& folder) {
 }
 
 // Writes the new file beside the old one and renames it over it; 0 or the error number.
-// The new file takes the old one's owner, group and mode before it takes its place.
-int replace(const std::filesystem::path& target, const std::string& text, const struct stat* old) {
+// The new file takes the old one's owner, group and mode before it takes its place, and
+// stays open, and so locked, until it has.
+int replace_once(const std::filesystem::path& target, const std::string& text,
+                 const struct stat* old) {
     std::filesystem::path temp;
     // A new file gets the usual mode (0666 less the umask); a replacement the old one's.
     int fd = create_beside(target, old ? 0600 : 0666, temp);
@@ -195,58 +332,64 @@ int replace(const std::filesystem::path& target, const std::string& text, const 
     if (error == 0 && old && ::fchown(fd, old->st_uid, old->st_gid) != 0) error = errno;
     if (error == 0 && old && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
     if (error == 0) error = sync_file(fd);
-    if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && calls.rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temp.c_str());
+    ::close(fd);
     return error;
 }
 
-void pad_and_enable(std::string& flags, size_t count) {
+// Another program's save may take the new file for a leftover in the moment between its
+// creation and its lock; the rename then finds it gone, and the save starts again.
+int replace(const std::filesystem::path& target, const std::string& text, const struct stat* old) {
+    int error = ENOENT;
+    for (int attempt = 0; attempt < 3 && error == ENOENT; ++attempt)
+        error = replace_once(target, text, old);
+    return error;
+}
+
+// Pads `flags` with "0" to `count` switches and reads each of them other than "1" as "0",
+// the two values the check lists write. Characters past `count` are kept as they are.
+void read_switches(std::string& flags, size_t count) {
     if (flags.size() < count) flags.append(count - flags.size(), '0');
+    for (size_t i = 0; i < count; ++i)
+        if (flags[i] != '1') flags[i] = '0';
+}
+
+// The nearest of the thirteen praise speeds: 256 for anything above it, 1 for anything
+// that is not a positive number.
+float praise_speed_near(double speed) {
+    if (!(speed > 0)) return 1;  // not a positive number
+    if (speed >= kSlowestPraiseSpeed) return kSlowestPraiseSpeed;
+    // The nearest of the thirteen values; a tie goes to the faster one.
+    float best = kFastestPraiseSpeed;
+    for (float value = kFastestPraiseSpeed; value <= kSlowestPraiseSpeed; value *= 2)
+        if (std::fabs(value - speed) < std::fabs(best - speed)) best = value;
+    return best;
 }
 
 }  // namespace
 
 void normalize_settings(Settings& settings) {
-    pad_and_enable(settings.tense_flags, 7);
-    pad_and_enable(settings.option_flags, 8);
+    read_switches(settings.tense_flags, 7);
+    read_switches(settings.option_flags, 8);
     if (settings.tense_flags.substr(0, 7).find('1') == std::string::npos)
         settings.tense_flags.replace(0, 7, "1111111");
-
-    float speed = settings.praise_speed;
-    if (!(speed > 0) || !std::isfinite(speed)) {
-        settings.praise_speed = 1;
-        return;
-    }
-    // The nearest of the thirteen values; a tie goes to the faster one.
-    float best = kFastestPraiseSpeed;
-    for (float value = kFastestPraiseSpeed; value <= kSlowestPraiseSpeed; value *= 2)
-        if (std::fabs(value - speed) < std::fabs(best - speed)) best = value;
-    settings.praise_speed = best;
+    settings.praise_speed = praise_speed_near(settings.praise_speed);
 }
 
 void load_settings(Settings& settings, const std::filesystem::path& file) {
-    // Only a regular file is a settings file: a folder or a pipe of that name is not one,
-    // and neither is a link that leads nowhere.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) fail("File not found", file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail("File not found", file);
-
-    std::vector<std::string> items;
-    std::string line;
-    while (items.size() < 3 && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        items.push_back(item_of(line));
-    }
-    // The speed is a number: a blank third line holds no item.
-    if (items.size() < 3 || items[2].empty()) fail("Input past end of file", file);
+    // Only a regular file is read: a folder, a pipe or a link that leads nowhere is no
+    // settings file.
+    const FileStart start = read_file_start(file, kSettingsFileLimit);
+    if (start.error != 0) fail(read_error_name(start.error), file);
+    std::string_view items[3];
+    const Shape shape = start.cut ? Shape::foreign : settings_items(start.bytes, items);
+    if (shape == Shape::foreign) fail("Not a settings file", file);
+    if (shape == Shape::cut) fail("Input past end of file", file);
 
     settings.tense_flags = items[0];
     settings.option_flags = items[1];
-    char* end = nullptr;
-    double speed = std::strtod(items[2].c_str(), &end);
-    settings.praise_speed = end == items[2].c_str() ? 0.0f : static_cast<float>(speed);
+    settings.praise_speed = praise_speed_near(number_value(items[2]));
     normalize_settings(settings);
 }
 
@@ -268,6 +411,11 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
     }
     if (exists && !S_ISREG(old.st_mode)) fail("File not found", file);
     if (exists && !may_write(old)) fail("Permission denied", file);
+    if (exists) {
+        const FileStart start = read_file_start(file, kSettingsFileLimit);
+        if (start.error != 0) fail(read_error_name(start.error), file);
+        if (start.cut || !holds_settings(start.bytes)) fail("Not a settings file", file);
+    }
 
     // A link is followed, so the file it names is the one brought up to date.
     std::filesystem::path target = file;
@@ -277,6 +425,7 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         target = real;
         std::free(real);
     }
+    remove_leftovers(target);
     int error = replace(target, text, exists ? &old : nullptr);
     if (error == 0)
         error = sync_folder(target.parent_path());

@@ -16,24 +16,28 @@ struct Settings {
 constexpr float kSlowestPraiseSpeed = 256;
 constexpr float kFastestPraiseSpeed = 0.0625f;
 
-// Reads the three settings from `file`. A missing file, anything but a regular file, or
-// one with fewer than three items ends the program (FatalError). Values the program could
-// not have written are brought back into range: see normalize_settings.
+// Reads the three settings from `file`, its first few kilobytes at most. A file that cannot
+// be read, anything but a regular file, one with fewer than three items, or one that is not
+// in the settings' shape ends the program (FatalError: "Not a settings file"). A UTF-8
+// byte-order mark at its start is skipped. Values the program could not have written are
+// brought back into range: see normalize_settings.
 void load_settings(Settings& settings, const std::filesystem::path& file);
 
 // Replaces `file` with the three settings, lines ended by CR LF, keeping its mode and
 // owner; a link is followed. A file whose permission bits forbid this user to write it is
-// left alone ("Permission denied"). The new file is written beside the old one and
-// renamed over it; only a folder that takes no new file gets the file rewritten in place.
+// left alone ("Permission denied"), and so is one that holds anything but settings ("Not a
+// settings file"). The new file, ".passdef.saving." and six letters or digits, is written
+// beside the old one and renamed over it; files of that name that a killed save left are
+// removed first. Only a folder that takes no new file gets the file rewritten in place.
 // A failure leaves the old bytes and ends the program (FatalError).
 void save_settings(const Settings& settings, const std::filesystem::path& file);
 
 // The settings file's text for these settings.
 std::string settings_text(const Settings& settings);
 
-// Makes hand-edited settings safe: flags padded with "0" to 7 and 8 characters, tenses
-// with no "1" among the first seven all practised, a speed off the thirteen values moved
-// to the nearest of them (1 for anything not positive).
+// Makes hand-edited settings safe: flags padded with "0" to 7 and 8 characters, each of
+// those other than "1" read as "0", tenses with no "1" among the first seven all
+// practised, and the speed moved to the nearest of the thirteen values.
 void normalize_settings(Settings& settings);
 
 // The system calls through which save_settings writes: the real ones, unless a test puts

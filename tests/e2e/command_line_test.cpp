@@ -182,6 +182,82 @@ TEST(MissingSettingsTest, TheMessageIsFollowedByTheInitHint) {
         << out.substr(restored);
 }
 
+// What stands at passdef when the drill starts, and what the drill says about it.
+struct RefusedCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& folder);  // puts it at folder/passdef
+    const char* lines;                                  // what follows the restored terminal
+};
+
+class RefusedSettingsTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// A passdef the drill cannot use ends it at start with status 1: the terminal is given
+// back, then the message and how to mend it; the file (and where a link leads) keeps
+// every byte.
+TEST_P(RefusedSettingsTest, EndsAtStartWithTheMessageAndAHintAndTouchesNothing) {
+    RunFolder folder;
+    std::filesystem::remove(folder.path() / "passdef");
+    const std::string profile = "# ~/.profile\nexport PATH=$HOME/bin:$PATH\numask 022\n";
+    std::ofstream(folder.path() / "profile", std::ios::binary) << profile;
+    GetParam().make(folder.path());
+    const std::string before = file_bytes(folder.path() / "passdef");
+
+    Terminal term(program_path(), folder.path());
+    auto status = term.wait_exit();
+    ASSERT_TRUE(status) << term.screen_text();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    const std::string& out = term.output();
+    size_t restored = out.rfind("\x1b[?1049l");
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_TRUE(out.substr(restored).ends_with(GetParam().lines)) << out.substr(restored);
+    EXPECT_EQ(file_bytes(folder.path() / "passdef"), before);
+    EXPECT_EQ(file_bytes(folder.path() / "profile"), profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatIsThere, RefusedSettingsTest,
+    ::testing::Values(
+        RefusedCase{"LinkToAProfile",
+                    [](const std::filesystem::path& folder) {
+                        std::filesystem::create_symlink("profile", folder / "passdef");
+                    },
+                    "Not a settings file: passdef\r\n"
+                    "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                    "one.\r\n"},
+        RefusedCase{"Bytes",
+                    [](const std::filesystem::path& folder) {
+                        std::ofstream(folder / "passdef", std::ios::binary) << std::string(
+                            "\x7f"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10);
+                    },
+                    "Not a settings file: passdef\r\n"
+                    "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                    "one.\r\n"},
+        RefusedCase{"Empty",
+                    [](const std::filesystem::path& folder) {
+                        std::ofstream(folder / "passdef", std::ios::binary);
+                    },
+                    "Input past end of file: passdef\r\n"
+                    "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                    "one.\r\n"},
+        RefusedCase{"Cut",
+                    [](const std::filesystem::path& folder) {
+                        std::ofstream(folder / "passdef", std::ios::binary) << "1100000\r\n111";
+                    },
+                    "Input past end of file: passdef\r\n"
+                    "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh "
+                    "one.\r\n"},
+        RefusedCase{"LinkToNowhere",
+                    [](const std::filesystem::path& folder) {
+                        std::filesystem::create_symlink("gone", folder / "passdef");
+                    },
+                    "File not found: passdef\r\n"
+                    "The link passdef leads nowhere: remove it, then run 'satzwandlerei "
+                    "--init'.\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The manual page as built: groff and man render it without a warning, and it documents
 // every option.
 class ManPageTest : public ::testing::Test {

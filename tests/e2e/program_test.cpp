@@ -276,8 +276,10 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     EXPECT_LT(slide, 3000ms);
     EXPECT_GT(slide, 500ms) << "slow enough to be seen";
     // Its 2,500 steps come faster than a display shows frames: they go out a frame at a
-    // time (about 120 updates of a few dozen bytes), not one update per step.
-    EXPECT_LT(term->output().size() - before_slide, 12000u);
+    // time (about 120 updates of a few dozen bytes), not one update per step, which
+    // would be over 2,400 updates of at least 9 bytes. The bound leaves room for a busy
+    // machine, where a late frame carries more changed cells.
+    EXPECT_LT(term->output().size() - before_slide, 16000u);
     for (int col : {4, 22, 49, 80}) {
         EXPECT_EQ(term->cell(21, col).fg, palette(15)) << col;
         EXPECT_EQ(term->cell(21, col).bg, palette(4)) << col;
@@ -291,6 +293,34 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     EXPECT_EQ(status->code, 0);
     expect_terminal_restored();
     RecordProperty("session_bytes", static_cast<int>(term->output().size()));
+}
+
+// On a terminal without an alternate screen the program's last screen stays in view
+// above the shell's prompt: it is the cleared one, not the exit box and the farewell.
+TEST_F(ProgramTest, LeavingClearsATerminalWithoutAnAlternateScreen) {
+    for (const char* type : {"linux", "vt100"}) {
+        SCOPED_TRACE(type);
+        Options options;
+        options.term = type;
+        start(options);
+        wait_for_title();
+        term->send("x");
+        wait_for_question();
+        term->send("\x1b");
+        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+        ASSERT_TRUE(term->wait_idle());
+        term->send(" ");
+        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+        term->send("y");
+        ASSERT_TRUE(screen_shows("Auf Wiedersehen.")) << term->screen_text();
+        auto status = term->wait_exit(6000ms);
+        ASSERT_TRUE(status) << term->screen_text();
+        EXPECT_EQ(status->code, 0);
+        EXPECT_FALSE(term->alt_screen());
+        const std::string screen = term->screen_text();
+        EXPECT_EQ(screen.find_first_not_of(" \n"), std::string::npos) << screen;
+        expect_terminal_restored();
+    }
 }
 
 // The clock box's time may move on when the question is drawn again; everything else
@@ -368,8 +398,78 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(EndingSignal{"SIGTERM", SIGTERM, "", 128 + 15},
                                            EndingSignal{"SIGINT", SIGINT, "", 128 + 2},
                                            EndingSignal{"SIGHUP", SIGHUP, "", 128 + 1},
-                                           EndingSignal{"CtrlC", 0, "\x03", 128 + 2}),
+                                           EndingSignal{"CtrlC", 0, "\x03", 128 + 2},
+                                           EndingSignal{"SIGQUIT", SIGQUIT, "", 128 + 3},
+                                           EndingSignal{"CtrlBackslash", 0, "\x1c", 128 + 3},
+                                           EndingSignal{"SIGUSR1", SIGUSR1, "", 128 + SIGUSR1},
+                                           EndingSignal{"SIGUSR2", SIGUSR2, "", 128 + SIGUSR2},
+                                           EndingSignal{"SIGALRM", SIGALRM, "", 128 + SIGALRM},
+                                           EndingSignal{"SIGPIPE", SIGPIPE, "", 128 + SIGPIPE},
+                                           EndingSignal{"SIGVTALRM", SIGVTALRM, "",
+                                                        128 + SIGVTALRM},
+                                           EndingSignal{"SIGPROF", SIGPROF, "", 128 + SIGPROF},
+                                           EndingSignal{"SIGXCPU", SIGXCPU, "", 128 + SIGXCPU},
+                                           EndingSignal{"SIGXFSZ", SIGXFSZ, "", 128 + SIGXFSZ},
+                                           EndingSignal{"SIGPOLL", SIGPOLL, "", 128 + SIGPOLL},
+                                           EndingSignal{"SIGPWR", SIGPWR, "", 128 + SIGPWR}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real-time signals end a program too; they have no fixed numbers to list above.
+TEST_F(ProgramTest, RealTimeSignalsEndTheProgramAndRestoreTheTerminal) {
+    for (int sig : {SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE("signal " + std::to_string(sig));
+        start();
+        wait_for_title();
+        term->kill(sig);
+        auto status = term->wait_exit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+        EXPECT_EQ(status->code, 128 + sig);
+        expect_terminal_restored();
+    }
+}
+
+// A fault cannot be answered from the main flow: the terminal is given back from the
+// handler, and the signal then ends the program as it would have (here without a core).
+TEST_F(ProgramTest, FaultSignalsStillGiveTheTerminalBack) {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+        SCOPED_TRACE(strsignal(sig));
+        start();
+        wait_for_title();
+        ASSERT_TRUE(term->wait_idle());
+        rlimit no_core{0, 0};
+        ASSERT_EQ(prlimit(term->pid(), RLIMIT_CORE, &no_core, nullptr), 0) << std::strerror(errno);
+        term->kill(sig);
+        auto status = term->wait_exit();
+        ASSERT_TRUE(status) << "still running";
+        // The sanitizers report a fault themselves and exit; otherwise the signal ends it.
+        if (!kSanitized || sig == SIGABRT) {
+            EXPECT_FALSE(status->exited) << "exit status " << status->code;
+            EXPECT_EQ(status->signal, sig);
+        }
+        expect_terminal_restored();
+    }
+}
+
+// A second ending signal before the main flow has answered the first (here both wait
+// while the program is stopped) ends the program from its handler, which gives the
+// terminal back by itself.
+TEST_F(ProgramTest, SecondSignalBeforeTheFirstIsAnsweredStillRestoresTheTerminal) {
+    start();
+    wait_for_title();
+    ASSERT_TRUE(term->wait_idle());
+    term->kill(SIGSTOP);
+    ASSERT_TRUE(term->wait_stopped());
+    term->kill(SIGINT);
+    term->kill(SIGTERM);
+    term->kill(SIGCONT);
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_TRUE(status->code == 128 + SIGINT || status->code == 128 + SIGTERM) << status->code;
+    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }));
+    expect_terminal_restored();
+}
 
 TEST_F(ProgramTest, HangUpEndsTheProgramInsteadOfLooping) {
     start();
@@ -453,6 +553,25 @@ TEST_F(ProgramTest, StartedOnASmallTerminalGoesOnOnceItIsLargeEnough) {
     term->shell_output("\x1b[25;1Hfirst\r\nsecond");
     EXPECT_EQ(term->text(24, 1, 5), "first") << term->screen_text();
     EXPECT_EQ(term->text(25, 1, 6), "second") << term->screen_text();
+}
+
+// LINES and COLUMNS left in the environment by another window do not hide the real
+// size: the program goes by the terminal alone.
+TEST_F(ProgramTest, SizeComesFromTheTerminalNotFromTheEnvironment) {
+    Options right_size;
+    right_size.env = {{"LINES", "24"}, {"COLUMNS", "80"}};
+    start(right_size);
+    wait_for_title();
+    EXPECT_FALSE(screen_shows("needs 80 x 25", 100ms)) << term->screen_text();
+
+    Options small;
+    small.rows = 20;
+    small.cols = 70;
+    small.env = {{"LINES", "25"}, {"COLUMNS", "80"}};
+    start(small);
+    EXPECT_TRUE(screen_shows("needs 80 x 25, this window is 70 x 20")) << term->screen_text();
+    term->resize(25, 80);
+    wait_for_title();
 }
 
 // Most terminals open with 24 rows: the request says how to get the 25th.
