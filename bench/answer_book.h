@@ -38,15 +38,14 @@ inline AnswerBook make_answer_book(const std::filesystem::path& settings_file) {
     for (int item = 1; item <= kItemCount; ++item) {
         detach_end_marks(p.content, p.words, item);
         p.question.current_item = item;
-        for (int tense = 1; tense <= 7; ++tense) {
-            for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+        for (Tense tense : kTenses) {
+            for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
                 p.question.current_tense = tense;
                 p.question.modal_choice = modal;
                 draw_question(p);
-                const QuestionState& q = p.question;
+                const Sentence& s = sentence_of(p.words, passive ? Voice::rodizav : Voice::active);
                 std::string letters;
-                for (int b = 1; b <= (passive ? q.rodizav_blank_count : q.active_blank_count); ++b)
-                    letters += passive ? q.rodizav_blanks[b] : q.active_blanks[b];
+                for (int b = 1; b <= s.blank_count; ++b) letters += s.blanks[b];
                 book.answers.emplace(
                     sentence_rows(utf8(text_at(con, 0, 10, kSentenceColumn, kSentenceWidth)),
                                   utf8(text_at(con, 0, 16, kSentenceColumn, kSentenceWidth))),

@@ -40,11 +40,9 @@ inline char wrong_letter(char right) {
 
 // The letters of the blanks of the question shown.
 inline std::string answer_letters(const Program& p) {
-    const QuestionState& q = p.question;
-    const bool passive = conversion_direction(p.settings) == 1;
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
     std::string letters;
-    for (int b = 1; b <= (passive ? q.rodizav_blank_count : q.active_blank_count); ++b)
-        letters += passive ? q.rodizav_blanks[b] : q.active_blanks[b];
+    for (int b = 1; b <= s.blank_count; ++b) letters += s.blanks[b];
     return letters;
 }
 

@@ -87,7 +87,8 @@ void check_program(const Program& p) {
           "question_number in 1..21");
     check(p.session.highlight_category >= 1 && p.session.highlight_category <= 3,
           "highlight_category in 1..3");
-    check(p.question.current_tense >= 1 && p.question.current_tense <= 7, "tense in 1..7");
+    const int tense = tense_number(p.question.current_tense);
+    check(tense >= 1 && tense <= kTenseCount, "tense in 1..7");
     check_flags(p.settings.tense_flags, 7, "tense_flags: seven 0s and 1s");
     // The check lists (on the pop-up page) may untick every row for a moment; any key but
     // Space ticks them all again, so no list is ever left that way.
@@ -107,12 +108,11 @@ void check_page(const Page& page, CursorSpot cursor) {
 }
 
 std::string answer_letters(const Program& p) {
-    const QuestionState& q = p.question;
     bool passive = p.settings.option_flags[4] == '1';
-    int count = passive ? q.rodizav_blank_count : q.active_blank_count;
+    const Sentence& s = passive ? p.words.rodizav : p.words.active;
     std::string letters;
-    for (int b = 1; b <= count && b < static_cast<int>(q.active_blanks.size()); ++b)
-        letters += passive ? q.rodizav_blanks[b] : q.active_blanks[b];
+    for (int b = 1; b <= s.blank_count && b < static_cast<int>(s.blanks.size()); ++b)
+        letters += s.blanks[b];
     return letters;
 }
 

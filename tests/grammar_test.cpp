@@ -17,21 +17,21 @@ struct Built {
     std::vector<int> passive_categories;
 };
 
-std::string joined(const std::array<std::string, 21>& words, int count) {
+std::string joined(const WordSlots& words, int count) {
     std::string out;
     for (int i = 1; i <= count; ++i) out += (i > 1 ? " " : "") + words[i];
     return utf8(out);
 }
 
-std::vector<int> categories(const std::array<int, 97>& cats, int count) {
+std::vector<int> categories(const CategorySlots& cats, int count) {
     return std::vector<int>(cats.begin() + 1, cats.begin() + 1 + count);
 }
 
 Built built(const WordLists& w) {
-    return {joined(w.active_words, w.active_word_count),
-            categories(w.active_categories, w.active_word_count),
-            joined(w.rodizav_words, w.rodizav_word_count),
-            categories(w.rodizav_categories, w.rodizav_word_count)};
+    return {joined(w.active.words, w.active.word_count),
+            categories(w.active.categories, w.active.word_count),
+            joined(w.rodizav.words, w.rodizav.word_count),
+            categories(w.rodizav.categories, w.rodizav.word_count)};
 }
 
 // The loaded content with the item's end marks detached, as a question starts.
@@ -45,7 +45,7 @@ struct Question {
     }
     Built build(int tense, int modal) {
         split_sentences(content, words, item);
-        build_tense(content, words, item, tense, modal);
+        build_tense(content, words, item, tense_of(tense), modal);
         return built(words);
     }
 };
@@ -158,8 +158,8 @@ TEST(BuildTense, RebuildsAfterAnyTenseGiveTheSameLists) {
     }
 }
 
-int finite_slot(const std::array<int, 97>& cats) {
-    for (int i = 1; i <= 20; ++i)
+int finite_slot(const CategorySlots& cats) {
+    for (int i = 1; i <= kMaxWords; ++i)
         if (cats[i] == 2) return i;
     return 0;
 }
@@ -173,24 +173,24 @@ TEST(BuildTense, WordCountsGrowByTenseForEveryItem) {
         Question q(item);
         q.build(1, 1);
         const WordLists present = q.words;
-        const bool separable = present.active_categories[present.active_word_count] == 2;
+        const bool separable = present.active.categories[present.active.word_count] == 2;
         for (int tense = 1; tense <= 7; ++tense) {
             q.build(tense, 1);
             const int* growth = separable ? separable_growth : plain_growth;
-            EXPECT_EQ(q.words.active_word_count, present.active_word_count + growth[tense])
+            EXPECT_EQ(q.words.active.word_count, present.active.word_count + growth[tense])
                 << "item " << item << " tense " << tense;
-            EXPECT_EQ(q.words.rodizav_word_count, present.rodizav_word_count + plain_growth[tense])
+            EXPECT_EQ(q.words.rodizav.word_count, present.rodizav.word_count + plain_growth[tense])
                 << "item " << item << " tense " << tense;
             // Only the finite slot and a separable particle may change; every other word stays.
-            for (int i = 1; i <= present.active_word_count; ++i) {
-                const bool particle = separable && i == present.active_word_count && tense >= 3;
-                if (i != finite_slot(present.active_categories) && !particle) {
-                    EXPECT_EQ(q.words.active_words[i], present.active_words[i]);
+            for (int i = 1; i <= present.active.word_count; ++i) {
+                const bool particle = separable && i == present.active.word_count && tense >= 3;
+                if (i != finite_slot(present.active.categories) && !particle) {
+                    EXPECT_EQ(q.words.active.words[i], present.active.words[i]);
                 }
             }
-            for (int i = 1; i <= present.rodizav_word_count; ++i) {
-                if (i != finite_slot(present.rodizav_categories)) {
-                    EXPECT_EQ(q.words.rodizav_words[i], present.rodizav_words[i]);
+            for (int i = 1; i <= present.rodizav.word_count; ++i) {
+                if (i != finite_slot(present.rodizav.categories)) {
+                    EXPECT_EQ(q.words.rodizav.words[i], present.rodizav.words[i]);
                 }
             }
         }
@@ -200,26 +200,26 @@ TEST(BuildTense, WordCountsGrowByTenseForEveryItem) {
 TEST(SplitSentences, WordsCategoriesAndEndMarks) {
     Question q1(1);
     q1.build(1, 1);
-    EXPECT_EQ(q1.words.active_word_count, 4);
-    EXPECT_EQ(q1.words.active_words[4], "Ball");
-    EXPECT_EQ(categories(q1.words.active_categories, 4), (std::vector<int>{1, 2, 3, 3}));
-    EXPECT_EQ(q1.words.active_end_mark, ".");
+    EXPECT_EQ(q1.words.active.word_count, 4);
+    EXPECT_EQ(q1.words.active.words[4], "Ball");
+    EXPECT_EQ(categories(q1.words.active.categories, 4), (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(q1.words.active.end_mark, ".");
 
     Question q28(28);
     q28.build(1, 1);
-    EXPECT_EQ(q28.words.rodizav_word_count, 5);
-    EXPECT_EQ(q28.words.rodizav_words[5], cp437("geöffnet"));
-    EXPECT_EQ(categories(q28.words.rodizav_categories, 5), (std::vector<int>{0, 2, 3, 3, 2}));
-    EXPECT_EQ(q28.words.rodizav_end_mark, "?");
-    EXPECT_EQ(q28.words.active_end_mark, "?");
+    EXPECT_EQ(q28.words.rodizav.word_count, 5);
+    EXPECT_EQ(q28.words.rodizav.words[5], cp437("geöffnet"));
+    EXPECT_EQ(categories(q28.words.rodizav.categories, 5), (std::vector<int>{0, 2, 3, 3, 2}));
+    EXPECT_EQ(q28.words.rodizav.end_mark, "?");
+    EXPECT_EQ(q28.words.active.end_mark, "?");
 
     // Nine code digits for eight words; a one-character word is a word of its own.
     Question q63(63);
     q63.build(1, 1);
-    EXPECT_EQ(q63.words.active_word_count, 8);
-    EXPECT_EQ(q63.words.active_words[7], "6");
-    EXPECT_EQ(q63.words.active_words[8], "Uhr");
-    EXPECT_EQ(categories(q63.words.active_categories, 8),
+    EXPECT_EQ(q63.words.active.word_count, 8);
+    EXPECT_EQ(q63.words.active.words[7], "6");
+    EXPECT_EQ(q63.words.active.words[8], "Uhr");
+    EXPECT_EQ(categories(q63.words.active.categories, 8),
               (std::vector<int>{1, 2, 3, 3, 0, 0, 0, 0}))
         << "the article belongs to its object, the adverb to no category";
 }
@@ -232,8 +232,8 @@ TEST(SplitSentences, DetachingOnceLeavesTheLastWordWhole) {
     EXPECT_EQ(c.rodizav_sentence[28].size(), static_cast<size_t>(kSentenceField));
     for (int rebuild = 0; rebuild < 3; ++rebuild) {
         split_sentences(c, w, 28);
-        EXPECT_EQ(w.active_words[5], "Laden");
-        EXPECT_EQ(w.rodizav_end_mark, "?");
+        EXPECT_EQ(w.active.words[5], "Laden");
+        EXPECT_EQ(w.rodizav.end_mark, "?");
     }
 }
 
@@ -244,9 +244,9 @@ TEST(SplitSentences, CodeDigitsThatAreNotDigitsCountAsZero) {
     c.rodizav_sentence[1] = "Es wird gelesen";
     c.rodizav_code[1] = "322";
     WordLists w;
-    w.active_categories.fill(9);
+    w.active.categories.fill(9);
     split_sentences(c, w, 1);
-    EXPECT_EQ(categories(w.active_categories, 3), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(categories(w.active.categories, 3), (std::vector<int>{1, 0, 3}));
 }
 
 // A one-item content with a verb whose imperfect is `imperfect`, in the sentence
@@ -299,11 +299,11 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
                 ContentTables content = imperfect_fixture(c.stored, person, verb_first);
                 WordLists w;
                 split_sentences(content, w, 1);
-                build_tense(content, w, 1, 2, 1);
+                build_tense(content, w, 1, Tense::imperfect, 1);
                 const std::string want = cp437(c.forms[person - 1]);
-                EXPECT_EQ(utf8(w.active_words[verb_first ? 1 : 2]),
+                EXPECT_EQ(utf8(w.active.words[verb_first ? 1 : 2]),
                           utf8(verb_first ? capitalize_first(want) : want));
-                EXPECT_EQ(w.active_word_count, 3);
+                EXPECT_EQ(w.active.word_count, 3);
             }
         }
     }
@@ -331,12 +331,12 @@ TEST(BuildTense, ListsNeverGrowPastTwentyWords) {
     c.active_code[1] = c.rodizav_code[1] = "12";
     WordLists w;
     split_sentences(c, w, 1);
-    EXPECT_EQ(w.active_word_count, 20);
-    EXPECT_EQ(w.active_words[20], "w20");
-    build_tense(c, w, 1, 6, 1);
-    EXPECT_EQ(w.active_word_count, 20);
-    EXPECT_EQ(w.rodizav_word_count, 20);
-    EXPECT_EQ(w.active_words[2], "wird");
+    EXPECT_EQ(w.active.word_count, 20);
+    EXPECT_EQ(w.active.words[20], "w20");
+    build_tense(c, w, 1, Tense::future_perfect, 1);
+    EXPECT_EQ(w.active.word_count, 20);
+    EXPECT_EQ(w.rodizav.word_count, 20);
+    EXPECT_EQ(w.active.words[2], "wird");
 }
 
 TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
@@ -348,9 +348,9 @@ TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
     for (int tense = 1; tense <= 7; ++tense) {
         WordLists w;
         split_sentences(c, w, 1);
-        build_tense(c, w, 1, tense, 1);
-        EXPECT_EQ(joined(w.active_words, w.active_word_count), "ohne Verb hier");
-        EXPECT_EQ(joined(w.rodizav_words, w.rodizav_word_count), "ohne Verb hier");
+        build_tense(c, w, 1, tense_of(tense), 1);
+        EXPECT_EQ(joined(w.active.words, w.active.word_count), "ohne Verb hier");
+        EXPECT_EQ(joined(w.rodizav.words, w.rodizav.word_count), "ohne Verb hier");
     }
 }
 

@@ -407,8 +407,8 @@ TEST(CheckLists, ChangedSettingsShowWhenTheQuestionIsRedrawn) {
     EXPECT_EQ(text_of(s, 8, 5, 72), "ACTIVE" + std::string(60, ' ') + "ACTIVE");
     EXPECT_EQ(text_of(s, 10, 32, 19), "Man _____ den Ball.");
     EXPECT_EQ(text_of(s, 16, 30, 23), "Der Ball wird geworfen.");
-    EXPECT_EQ(run.p.question.active_blank_count, 1);
-    EXPECT_EQ(run.p.question.rodizav_blank_count, 0);
+    EXPECT_EQ(run.p.words.active.blank_count, 1);
+    EXPECT_EQ(run.p.words.rodizav.blank_count, 0);
 }
 
 TEST(CheckLists, SettingsChangedInAListAreSavedByTheExitConfirmation) {
@@ -450,8 +450,9 @@ TEST(MenuBar, DrawPopupBoxFramesTheBoxOnTheActivePage) {
     set_color(con, 7, 1);
     clear_screen(con);
     copy_page(con, 0, 1);
-    draw_popup_box(con, 62, 10, 18, 0, 1);
-    EXPECT_EQ(con.visible_page, 1);
+    set_pages(con, 1, 0);
+    draw_popup_box(con, 62, 10, 18);
+    EXPECT_EQ(con.visible_page, 0) << "drawing shows nothing by itself";
     EXPECT_EQ(con.active_page, 1);
     EXPECT_EQ(text_at(con, 1, 2, 63, 18), cp437("┌────────────────┐"));
     EXPECT_EQ(text_at(con, 1, 6, 63, 18), cp437("│                │"));

@@ -57,7 +57,31 @@ TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
         EXPECT_EQ(cell_of(s, 16, c.passive_column), colour(15, 1, 'D')) << "subject in white";
         EXPECT_EQ(cell_of(s, 16, c.passive_column + 9), colour(14, 1, '_')) << "verb in yellow";
         EXPECT_EQ(cell_of(s, 10, c.active_column + 4), colour(14, 4, 'w'));
-        EXPECT_EQ(run.p.question.active_blank_count, 0);
+        EXPECT_EQ(run.p.words.active.blank_count, 0);
+    }
+}
+
+// The direction digit picks the sentence that carries the blanks; a digit no list writes,
+// put in by hand, reads as 0, as every switch does.
+TEST(QuestionScreen, DirectionDigitPicksTheBlankedSentence) {
+    struct Case {
+        const char* passdef;
+        int active_blanks, passive_blanks;
+    };
+    const Case cases[] = {
+        {"1000000\r\n11110010\r\n .0625 \r\n", 1, 0},
+        {"1000000\r\n11111010\r\n .0625 \r\n", 0, 2},
+        {"1000000\r\n11112010\r\n .0625 \r\n", 1, 0},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run("", c.passdef);
+        run.prepare_question(1);
+        ask(run);
+        EXPECT_EQ(run.p.words.active.blank_count, c.active_blanks) << c.passdef;
+        EXPECT_EQ(run.p.words.rodizav.blank_count, c.passive_blanks) << c.passdef;
+        EXPECT_EQ(text_of(run.screen(), 10, 32, 19),
+                  c.active_blanks ? "Man _____ den Ball." : "Man wirft den Ball.")
+            << c.passdef;
     }
 }
 
@@ -65,12 +89,12 @@ TEST(QuestionScreen, BlanksRecordWordAndColumn) {
     ProgramRun run("", kPresentOnly);
     run.prepare_question(1);
     ask(run);
-    const QuestionState& q = run.p.question;
-    ASSERT_EQ(q.rodizav_blank_count, 2);
-    EXPECT_EQ(q.rodizav_blanks[1], "wird");
-    EXPECT_EQ(q.rodizav_blank_columns[1], 39);
-    EXPECT_EQ(q.rodizav_blanks[2], "geworfen");
-    EXPECT_EQ(q.rodizav_blank_columns[2], 44);
+    const Sentence& passive = run.p.words.rodizav;
+    ASSERT_EQ(passive.blank_count, 2);
+    EXPECT_EQ(passive.blanks[1], "wird");
+    EXPECT_EQ(passive.blank_columns[1], 39);
+    EXPECT_EQ(passive.blanks[2], "geworfen");
+    EXPECT_EQ(passive.blank_columns[2], 44);
 }
 
 TEST(QuestionScreen, QuestionNumberBox) {
@@ -115,7 +139,8 @@ TEST(QuestionScreen, LongPassiveItemsOnlyInPresentOrImperfect) {
             run.p.question.current_item = item;
             choose_tense_and_modal(run.p);
             EXPECT_EQ(run.p.question.current_item, item);
-            EXPECT_LE(run.p.question.current_tense, 2) << "item " << item << " seed " << seed;
+            EXPECT_TRUE(is_simple_tense(run.p.question.current_tense))
+                << "item " << item << " seed " << seed;
         }
     }
 }
@@ -141,7 +166,7 @@ TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
         EXPECT_EQ(run.p.question.current_item, c.replacement) << "item " << c.item;
         EXPECT_EQ(run.p.session.item_used[c.replacement], 1);
         EXPECT_EQ(run.p.session.item_used[c.item], 1) << "the item given up stays used";
-        EXPECT_GE(run.p.question.current_tense, 3);
+        EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
     }
 }
 
@@ -179,8 +204,9 @@ TEST(QuestionScreen, NoTenseSwitchedOnStillGivesEachQuestionATense) {
             run.p.settings.tense_flags = c.tenses;
             ask(run);
             if (run.p.question.current_item != c.item) std::exit(2);
-            if (run.p.question.current_tense < 1 || run.p.question.current_tense > 7) std::exit(3);
-            if (c.item != 1 && run.p.question.current_tense > 2) std::exit(4);
+            const int tense = tense_number(run.p.question.current_tense);
+            if (tense < 1 || tense > kTenseCount) std::exit(3);
+            if (c.item != 1 && !is_simple_tense(run.p.question.current_tense)) std::exit(4);
             if (run.waits.size() != 4) std::exit(5);  // the question, then one per key
         });
     }
@@ -197,18 +223,17 @@ TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
         const std::string sentence(sentence_text(run.p.content.rodizav_sentence[8]));
         choose_tense_and_modal(run.p);
         if (run.p.question.current_item != 8) std::exit(2);
-        if (run.p.question.current_tense < 3) std::exit(3);
+        if (is_simple_tense(run.p.question.current_tense)) std::exit(3);
         if (sentence_text(run.p.content.rodizav_sentence[8]) !=
             sentence.substr(0, sentence.size() - 1))
             std::exit(4);
-        if (run.p.words.rodizav_end_mark != sentence.substr(sentence.size() - 1)) std::exit(5);
+        if (run.p.words.rodizav.end_mark != sentence.substr(sentence.size() - 1)) std::exit(5);
     });
 }
 
 TEST(QuestionKeys, UpAndDownStepOverDisabledTensesAndWrap) {
     ProgramRun run("Down Down Down Up Up", "1001001\r\n11111010\r\n1\r\n");
     run.prepare_question(1);
-    run.p.question.current_tense = 0;
     ask(run);
     std::vector<std::string> seen;
     for (const Page& page : run.waits) seen.push_back(text_of(page, 8, 20, 12));
@@ -226,7 +251,7 @@ TEST(QuestionKeys, DownWithOneTenseChangesNothing) {
     ProgramRun run("Down Up", kPresentOnly);
     run.prepare_question(1);
     ask(run);
-    EXPECT_EQ(run.p.question.current_tense, 1);
+    EXPECT_EQ(run.p.question.current_tense, Tense::present);
     EXPECT_EQ(run.backend.shows, 1) << "no redraw after a Down that changed nothing";
 }
 
@@ -329,7 +354,7 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
     // to 79; every other tense leaves them to the frame.
     ProgramRun run("Down Down Down Down Down Down Down", kAllTenses);
     run.prepare_question(81);
-    std::vector<int> tenses;
+    std::vector<Tense> tenses;
     run.backend.on_key_wait = [&] {
         run.waits.push_back(run.backend.shown);
         tenses.push_back(run.p.question.current_tense);
@@ -338,10 +363,12 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
     ASSERT_EQ(tenses.size(), 8u);
     int checked = 0;
     for (size_t i = 0; i < tenses.size(); ++i) {
-        if (tenses[i] == 6) continue;
+        if (tenses[i] == Tense::future_perfect) continue;
         for (int row : {10, 16}) {
-            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0)) << "tense " << tenses[i];
-            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ") << "tense " << tenses[i];
+            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0))
+                << "tense " << tense_number(tenses[i]);
+            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ")
+                << "tense " << tense_number(tenses[i]);
             EXPECT_EQ(cell_of(run.waits[i], row, 78).fg, 14);
         }
         ++checked;

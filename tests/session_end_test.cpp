@@ -15,13 +15,10 @@ bool shows_exit_question(const Page& page) {
 
 // The letters of every blank of the current question, in order.
 std::vector<ScriptStep> right_answer(const Program& p) {
-    const QuestionState& q = p.question;
-    const bool passive = conversion_direction(p.settings) == 1;
-    const int count = passive ? q.rodizav_blank_count : q.active_blank_count;
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
     std::vector<ScriptStep> keys;
-    for (int b = 1; b <= count; ++b)
-        for (char c : passive ? q.rodizav_blanks[b] : q.active_blanks[b])
-            keys.push_back({std::string(1, c)});
+    for (int b = 1; b <= s.blank_count; ++b)
+        for (char c : s.blanks[b]) keys.push_back({std::string(1, c)});
     return keys;
 }
 

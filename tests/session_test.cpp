@@ -65,7 +65,7 @@ TEST(Session, NewSessionClearsCountersAndRereadsSettings) {
     EXPECT_EQ(run.p.session.question_number, 1);
     EXPECT_EQ(run.p.settings.tense_flags, "0010000");
     EXPECT_EQ(run.p.settings.praise_speed, 4);
-    EXPECT_EQ(run.p.question.current_tense, 3) << "only the Future is on now";
+    EXPECT_EQ(run.p.question.current_tense, Tense::future) << "only the Future is on now";
     EXPECT_EQ(text_of(run.screen(-2), 21, 26, 27), " Press any key to continue ")
         << "the new session opens with the title";
 }

@@ -102,12 +102,9 @@ struct Soak {
     }
 
     void answer() {
-        const QuestionState& q = p.question;
-        const bool passive = conversion_direction(p.settings) == 1;
-        const int count = passive ? q.rodizav_blank_count : q.active_blank_count;
-        for (int b = 1; b <= count; ++b)
-            for (char c : passive ? q.rodizav_blanks[b] : q.active_blanks[b])
-                send(std::string(1, c));
+        const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
+        for (int b = 1; b <= s.blank_count; ++b)
+            for (char c : s.blanks[b]) send(std::string(1, c));
     }
 
     // Called at every key wait. Keys left over from a burst (a question that ended

@@ -19,31 +19,29 @@
 
 namespace {
 
-constexpr const char* kTenseLabels[] = {
+constexpr const char* kTenseLabels[kTenseCount + 1] = {
     "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
 constexpr const char* kModalNames[] = {"", "sollen", "können", "müssen"};
 
-std::string sentence(const std::array<std::string, 21>& words, int count, const std::string& mark) {
+std::string sentence(const Sentence& s) {
     std::string out;
-    for (int i = 1; i <= count; ++i) out += (i > 1 ? " " : "") + words[i];
-    return utf8(out + mark);
+    for (int i = 1; i <= s.word_count; ++i) out += (i > 1 ? " " : "") + s.words[i];
+    return utf8(out + s.end_mark);
 }
 
 void print_item(ContentTables& content, int item, std::ostream& out) {
     out << "# " << item << " " << utf8(content.principal_parts[item][1]) << "\n";
     WordLists w;
     detach_end_marks(content, w, item);
-    for (int tense = 1; tense <= 7; ++tense) {
-        for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+    for (Tense tense : kTenses) {
+        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(content, w, item);
             build_tense(content, w, item, tense, modal);
-            std::string label = cp437(kTenseLabels[tense]);
-            if (tense == 7) label += " " + cp437(kModalNames[modal]);
+            std::string label = cp437(kTenseLabels[tense_number(tense)]);
+            if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
-            out << "  " << utf8(label) << "  "
-                << sentence(w.active_words, w.active_word_count, w.active_end_mark) << "\n  "
-                << std::string(16, ' ') << "  "
-                << sentence(w.rodizav_words, w.rodizav_word_count, w.rodizav_end_mark) << "\n";
+            out << "  " << utf8(label) << "  " << sentence(w.active) << "\n  "
+                << std::string(16, ' ') << "  " << sentence(w.rodizav) << "\n";
         }
     }
     out << "\n";

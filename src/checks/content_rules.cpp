@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "praise words", "tense names",    "werden present", "werden imperfect",
     "sein present", "sein imperfect", "haben present",  "haben imperfect",
     "sollen",       "können",         "müssen"};
-constexpr std::array<std::string_view, 8> kTenseNames = {
+constexpr std::array<std::string_view, kTenseCount + 1> kTenseNames = {
     "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
     "Modal"};
 constexpr std::array<std::string_view, 4> kModalNames = {"", "sollen", "können", "müssen"};
@@ -71,7 +71,7 @@ Words split_words(std::string_view text) {
 }
 
 // One stored sentence of an item with its code, taken apart for checking.
-struct Sentence {
+struct StoredSentence {
     std::string name;  // "active" or "passive", for messages
     std::string text;  // with its end mark, without the padding
     std::string body;  // without the end mark
@@ -79,7 +79,7 @@ struct Sentence {
     Words words;
     std::string code;
 
-    Sentence(std::string name_, std::string_view stored, std::string code_)
+    StoredSentence(std::string name_, std::string_view stored, std::string code_)
         : name(std::move(name_)), code(std::move(code_)) {
         text = sentence_text(stored);
         if (!text.empty()) {
@@ -239,7 +239,7 @@ std::string as_at(const std::string& form, size_t position) {
     return position == 0 ? capitalize_first(form) : form;
 }
 
-void check_active_verb(const ItemContext& ctx, const Sentence& active) {
+void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
     const auto verbs = active.positions(2);
     if (verbs.empty()) {
         ctx.fail("active sentence has no verb word (category 2)");
@@ -278,7 +278,7 @@ void check_active_verb(const ItemContext& ctx, const Sentence& active) {
     }
 }
 
-void check_passive_verb(const ItemContext& ctx, const Sentence& passive) {
+void check_passive_verb(const ItemContext& ctx, const StoredSentence& passive) {
     const auto verbs = passive.positions(2);
     if (verbs.size() != 2) {
         ctx.fail("passive sentence has " + std::to_string(verbs.size()) +
@@ -321,7 +321,7 @@ Persons persons_of(const Words& phrase, bool at_start) {
     return {};
 }
 
-void check_person(const ItemContext& ctx, const Sentence& s, const Words& phrase,
+void check_person(const ItemContext& ctx, const StoredSentence& s, const Words& phrase,
                   size_t first_position, int person, const std::string& role) {
     const Persons persons = persons_of(phrase, first_position == 0);
     if (!persons.empty() && std::find(persons.begin(), persons.end(), person) == persons.end())
@@ -349,11 +349,12 @@ std::optional<std::string> agent_of(const std::string& pronoun, int person) {
     return std::nullopt;
 }
 
-void check_roles(const ItemContext& ctx, const Sentence& active, const Sentence& passive) {
+void check_roles(const ItemContext& ctx, const StoredSentence& active,
+                 const StoredSentence& passive) {
     const int pa = ctx.tables.active_person[ctx.item];
     const int pp = ctx.tables.rodizav_person[ctx.item];
     const struct {
-        const Sentence& s;
+        const StoredSentence& s;
         int category;
         const char* role;
     } roles[] = {{active, 1, "subject"},
@@ -399,7 +400,7 @@ void check_roles(const ItemContext& ctx, const Sentence& active, const Sentence&
 
 // ---- sentences, codes and lengths ----
 
-void check_sentence(const ItemContext& ctx, const Sentence& s, size_t max_words) {
+void check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_words) {
     if (s.text.size() > kMaxSentence)
         ctx.fail(s.name + " sentence has " + std::to_string(s.text.size()) +
                  " characters; at most 64 with its mark");
@@ -442,7 +443,7 @@ void check_glossary(const ItemContext& ctx) {
     if (!has_verb) ctx.fail("glossary lacks the verb " + quoted(ctx.part(1)));
 }
 
-void check_length_class(const ItemContext& ctx, const Sentence& passive) {
+void check_length_class(const ItemContext& ctx, const StoredSentence& passive) {
     const bool listed =
         std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
     const size_t length = passive.body.size();
@@ -464,27 +465,26 @@ int start_column(int length) {
     return kCentreColumn - half;
 }
 
-int row_length(const std::array<std::string, 21>& words, int count) {
-    int length = count > 0 ? count - 1 : 0;
-    for (int i = 1; i <= count; ++i) length += static_cast<int>(words[i].size());
+int row_length(const Sentence& s) {
+    int length = s.word_count > 0 ? s.word_count - 1 : 0;
+    for (int i = 1; i <= s.word_count; ++i) length += static_cast<int>(s.words[i].size());
     return length;
 }
 
-std::string row_text(const std::array<std::string, 21>& words, int count, const std::string& mark) {
-    return join(Words(words.begin() + 1, words.begin() + 1 + count)) + mark;
+std::string row_text(const Sentence& s) {
+    return join(Words(s.words.begin() + 1, s.words.begin() + 1 + s.word_count)) + s.end_mark;
 }
 
-void check_fit(const ItemContext& ctx, const std::string& name,
-               const std::array<std::string, 21>& words, int count, const std::string& mark,
-               int tense, int modal) {
-    const int length = row_length(words, count);
+void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& s, Tense tense,
+               int modal) {
+    const int length = row_length(s);
     const int column = start_column(length);
     if (column >= kFirstColumn && column + length <= kLastColumn) return;
-    std::string tense_name(kTenseNames[tense]);
-    if (tense == 7) tense_name += " (" + std::string(kModalNames[modal]) + ")";
+    std::string tense_name(kTenseNames[tense_number(tense)]);
+    if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
     ctx.fail(name + " in the " + tense_name + " does not fit its row (columns " +
              std::to_string(column) + " to " + std::to_string(column + length) +
-             "): " + quoted(row_text(words, count, mark)));
+             "): " + quoted(row_text(s)));
 }
 
 // Builds every tense with the real engine, as the question screen does, and checks each row.
@@ -493,15 +493,13 @@ void check_screen_fit(const ItemContext& ctx, ContentTables& working) {
         std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
     WordLists w;
     detach_end_marks(working, w, ctx.item);
-    for (int tense = 1; tense <= 7; ++tense) {
-        for (int modal = 1; modal <= (tense == 7 ? 3 : 1); ++modal) {
+    for (Tense tense : kTenses) {
+        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(working, w, ctx.item);
             build_tense(working, w, ctx.item, tense, modal);
-            check_fit(ctx, "active", w.active_words, w.active_word_count, w.active_end_mark, tense,
-                      modal);
-            if (!long_item || tense <= 2)
-                check_fit(ctx, "passive", w.rodizav_words, w.rodizav_word_count, w.rodizav_end_mark,
-                          tense, modal);
+            check_fit(ctx, "active", w.active, tense, modal);
+            if (!long_item || is_simple_tense(tense))
+                check_fit(ctx, "passive", w.rodizav, tense, modal);
         }
     }
 }
@@ -514,8 +512,8 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
 
     const ContentTables& t = ctx.tables;
     const int item = ctx.item;
-    const Sentence active("active", t.active_sentence[item], t.active_code[item]);
-    const Sentence passive("passive", t.rodizav_sentence[item], t.rodizav_code[item]);
+    const StoredSentence active("active", t.active_sentence[item], t.active_code[item]);
+    const StoredSentence passive("passive", t.rodizav_sentence[item], t.rodizav_code[item]);
     check_sentence(ctx, active, kMaxActiveWords);
     check_sentence(ctx, passive, kMaxPassiveWords);
     if (active.mark != passive.mark) ctx.fail("the two sentences end in different marks");

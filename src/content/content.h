@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "content/tense.h"
+
 constexpr int kItemCount = 96;
-constexpr int kSentenceField = 64;  // width of a stored, blank-padded sentence
+constexpr int kSentenceField = 64;   // width of a stored, blank-padded sentence
+constexpr int kPraiseWordCount = 7;  // praise words the content holds
 
 struct ContentTables {
-    std::array<std::string, 8> praise_words;  // [1..7] short praise shown after an answer
-    std::array<std::string, 8> tense_names;   // [1..7] name of each tense
+    // [1..kPraiseWordCount] short praise shown after an answer
+    std::array<std::string, kPraiseWordCount + 1> praise_words;
+    std::array<std::string, kTenseCount + 1> tense_names;  // [tense_number] name of each tense
     // [auxiliary 1 werden, 2 sein, 3 haben][time 1 present, 2 imperfect][person 1..7]
     std::array<std::array<std::array<std::string, 8>, 3>, 4> auxiliary_forms;
     // [modal 1 sollen, 2 können, 3 müssen][person 1..7]

@@ -70,8 +70,9 @@ ContentTables parse_content(std::string_view text) {
     const Fields in{lines};
     ContentTables c;
 
-    for (size_t k = 1; k <= 7; ++k) {
-        c.praise_words[k] = in.text(0, k - 1);
+    for (size_t k = 1; k <= kPraiseWordCount; ++k) c.praise_words[k] = in.text(0, k - 1);
+    for (Tense tense : kTenses) {
+        const size_t k = tense_number(tense);
         c.tense_names[k] = in.text(1, k - 1);
     }
     for (size_t aux = 1; aux <= 3; ++aux)

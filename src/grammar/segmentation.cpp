@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kMaxCategories = 96;  // category slots of a list
-
 // Moves the last character of a stored sentence into `mark` and writes the shortened
 // sentence back, blank-filled to the field width.
 void detach_one(std::string& sentence, std::string& mark) {
@@ -22,8 +20,10 @@ void detach_one(std::string& sentence, std::string& mark) {
     sentence = std::move(shortened);
 }
 
-void split_one(const std::string& sentence, const std::string& code,
-               std::array<std::string, 21>& words, std::array<int, 97>& categories, int& count) {
+void split_one(const std::string& sentence, const std::string& code, Sentence& out) {
+    auto& words = out.words;
+    auto& categories = out.categories;
+    int& count = out.word_count;
     const int digits = std::min<int>(static_cast<int>(code.size()), kMaxCategories);
     for (int i = 1; i <= digits; ++i) {
         const char c = code[i - 1];
@@ -45,13 +45,11 @@ void split_one(const std::string& sentence, const std::string& code,
 }  // namespace
 
 void detach_end_marks(ContentTables& content, WordLists& words, int item) {
-    detach_one(content.active_sentence[item], words.active_end_mark);
-    detach_one(content.rodizav_sentence[item], words.rodizav_end_mark);
+    detach_one(content.active_sentence[item], words.active.end_mark);
+    detach_one(content.rodizav_sentence[item], words.rodizav.end_mark);
 }
 
 void split_sentences(const ContentTables& content, WordLists& words, int item) {
-    split_one(content.active_sentence[item], content.active_code[item], words.active_words,
-              words.active_categories, words.active_word_count);
-    split_one(content.rodizav_sentence[item], content.rodizav_code[item], words.rodizav_words,
-              words.rodizav_categories, words.rodizav_word_count);
+    split_one(content.active_sentence[item], content.active_code[item], words.active);
+    split_one(content.rodizav_sentence[item], content.rodizav_code[item], words.rodizav);
 }

@@ -8,44 +8,31 @@ namespace {
 
 constexpr int kVerb = 2;  // category of the verb words
 
-enum Tense {
-    kPresent = 1,
-    kImperfect,
-    kFuture,
-    kPresentPerfect,
-    kPastPerfect,
-    kFuturePerfect,
-    kModal
-};
 enum Auxiliary { kWerden = 1, kSein, kHaben };
 enum Time { kNow = 1, kPast };
 
-// One word list with its categories and count, so both sentences share the code.
-struct List {
-    std::array<std::string, 21>& words;
-    std::array<int, 97>& categories;
-    int& count;
+// First position holding a verb word, or 0 when there is none.
+int finite_slot(const Sentence& s) {
+    for (int i = 1; i <= s.word_count && i <= kMaxWords; ++i)
+        if (s.categories[i] == kVerb) return i;
+    return 0;
+}
 
-    // First position holding a verb word, or 0 when there is none.
-    int finite_slot() const {
-        for (int i = 1; i <= count && i <= kMaxWords; ++i)
-            if (categories[i] == kVerb) return i;
-        return 0;
-    }
-    // The finite form: a verb-first question starts with a capital.
-    void put_finite(int slot, const std::string& word) {
-        words[slot] = slot == 1 ? capitalize_first(word) : word;
-    }
-    void put_verb_at(int slot, const std::string& word) {
-        words[slot] = word;
-        categories[slot] = kVerb;
-    }
-    // Adds a verb word at the end; a full list is left as it is.
-    void append_verb(const std::string& word) {
-        if (count >= kMaxWords) return;
-        put_verb_at(++count, word);
-    }
-};
+// The finite form: a verb-first question starts with a capital.
+void put_finite(Sentence& s, int slot, const std::string& word) {
+    s.words[slot] = slot == 1 ? capitalize_first(word) : word;
+}
+
+void put_verb_at(Sentence& s, int slot, const std::string& word) {
+    s.words[slot] = word;
+    s.categories[slot] = kVerb;
+}
+
+// Adds a verb word at the end; a full sentence is left as it is.
+void append_verb(Sentence& s, const std::string& word) {
+    if (s.word_count >= kMaxWords) return;
+    put_verb_at(s, ++s.word_count, word);
+}
 
 // A form for person 1..7 of a conjugation row; empty for an index outside the table.
 const std::string& by_person(const std::array<std::string, 8>& row, int person) {
@@ -104,16 +91,16 @@ std::string imperfect_for_person(std::string w, int person) {
     }
 }
 
-void build_active(const ContentTables& content, List active, int item, int tense,
+void build_active(const ContentTables& content, Sentence& active, int item, Tense tense,
                   int modal_choice) {
-    if (tense == kPresent) return;
-    const int f = active.finite_slot();
+    if (tense == Tense::present) return;
+    const int f = finite_slot(active);
     if (f == 0) return;
     const int p = content.active_person[item];
     const auto& parts = content.principal_parts[item];
 
-    if (tense == kImperfect) {
-        active.put_finite(f, imperfect_for_person(parts[3], p));
+    if (tense == Tense::imperfect) {
+        put_finite(active, f, imperfect_for_person(parts[3], p));
         return;
     }
 
@@ -121,61 +108,61 @@ void build_active(const ContentTables& content, List active, int item, int tense
     std::string finite;
     std::string closing = parts[4];
     switch (tense) {
-        case kFuture:
+        case Tense::future:
             finite = by_person(aux[kWerden][kNow], p), closing = parts[1];
             break;
-        case kPresentPerfect:
+        case Tense::present_perfect:
             finite = by_person(aux[kHaben][kNow], p);
             break;
-        case kPastPerfect:
+        case Tense::past_perfect:
             finite = by_person(aux[kHaben][kPast], p);
             break;
-        case kFuturePerfect:
+        case Tense::future_perfect:
             finite = by_person(aux[kWerden][kNow], p);
             break;
-        case kModal:
+        case Tense::modal:
             finite = by_person(modal_row(content, modal_choice), p), closing = parts[1];
             break;
         default:
             return;
     }
-    active.put_finite(f, finite);
+    put_finite(active, f, finite);
     // A separable particle at the end gives way to the whole infinitive or participle.
-    if (active.categories[active.count] == kVerb)
-        active.put_verb_at(active.count, closing);
+    if (active.categories[active.word_count] == kVerb)
+        put_verb_at(active, active.word_count, closing);
     else
-        active.append_verb(closing);
-    if (tense == kFuturePerfect) active.append_verb("haben");
+        append_verb(active, closing);
+    if (tense == Tense::future_perfect) append_verb(active, "haben");
 }
 
-void build_passive(const ContentTables& content, List passive, int item, int tense,
+void build_passive(const ContentTables& content, Sentence& passive, int item, Tense tense,
                    int modal_choice) {
-    const int f = passive.finite_slot();
+    const int f = finite_slot(passive);
     if (f == 0) return;
     const int p = content.rodizav_person[item];
     const auto& aux = content.auxiliary_forms;
     switch (tense) {
-        case kImperfect:
-            passive.put_finite(f, by_person(aux[kWerden][kPast], p));
+        case Tense::imperfect:
+            put_finite(passive, f, by_person(aux[kWerden][kPast], p));
             break;
-        case kFuture:
-            passive.append_verb("werden");
+        case Tense::future:
+            append_verb(passive, "werden");
             break;
-        case kPresentPerfect:
-            passive.put_finite(f, by_person(aux[kSein][kNow], p));
-            passive.append_verb("worden");
+        case Tense::present_perfect:
+            put_finite(passive, f, by_person(aux[kSein][kNow], p));
+            append_verb(passive, "worden");
             break;
-        case kPastPerfect:
-            passive.put_finite(f, by_person(aux[kSein][kPast], p));
-            passive.append_verb("worden");
+        case Tense::past_perfect:
+            put_finite(passive, f, by_person(aux[kSein][kPast], p));
+            append_verb(passive, "worden");
             break;
-        case kFuturePerfect:
-            passive.append_verb("worden");
-            passive.append_verb("sein");
+        case Tense::future_perfect:
+            append_verb(passive, "worden");
+            append_verb(passive, "sein");
             break;
-        case kModal:
-            passive.put_finite(f, by_person(modal_row(content, modal_choice), p));
-            passive.append_verb("werden");
+        case Tense::modal:
+            put_finite(passive, f, by_person(modal_row(content, modal_choice), p));
+            append_verb(passive, "werden");
             break;
         default:
             break;
@@ -184,13 +171,10 @@ void build_passive(const ContentTables& content, List passive, int item, int ten
 
 }  // namespace
 
-void build_tense(const ContentTables& content, WordLists& words, int item, int tense,
+void build_tense(const ContentTables& content, WordLists& words, int item, Tense tense,
                  int modal_choice) {
-    build_active(content, {words.active_words, words.active_categories, words.active_word_count},
-                 item, tense, modal_choice);
-    build_passive(content,
-                  {words.rodizav_words, words.rodizav_categories, words.rodizav_word_count}, item,
-                  tense, modal_choice);
+    build_active(content, words.active, item, tense, modal_choice);
+    build_passive(content, words.rodizav, item, tense, modal_choice);
 }
 
 std::string capitalize_first(std::string word) {

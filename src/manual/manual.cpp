@@ -7,6 +7,7 @@
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
 #include "ui/file_start.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -111,22 +112,22 @@ void drop_cut_character(std::string& text) {
 
 void draw_viewer_frame(Console& con) {
     locate(con, 1, 1);
-    set_color(con, 4, 7);
+    set_color(con, ColorRole::legend_key);
     put_text(con, "   Esc");
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::legend);
     put_text(con, " Exit     f1 Help");
-    set_color(con, 7, 7);
+    set_color(con, ColorRole::legend_gap);
     put_text(con, std::string(43, ' '));
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::legend);
     put_text(con, "f10 Credits   ");
-    set_color(con, 10, 0);
+    set_color(con, ColorRole::manual_frame);
     draw_box(con, 2, 25, 1, 78, FrameLines::double_);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::manual_heading);
     locate(con, 3, 22);
     put_text(con, kManualHeading);
-    set_color(con, 10, 0);
+    set_color(con, ColorRole::manual_frame);
     draw_box(con, 4, 23, 3, 74, FrameLines::double_);
-    set_color(con, 12, 0);
+    set_color(con, ColorRole::manual_keys);
     locate(con, 24, 6);
     put_text(con, "PgUP      PgDown      " + cp437("↑") + std::string(6, ' ') + cp437("↓") +
                       "      HOME      END");
@@ -146,14 +147,12 @@ void display(Console& con, const ManualView& view) {
     put_text(con, position_text(view));
 }
 
-// Starts a box over the viewer: built on page 3 over a copy of it, with its key marked.
-void open_box(Console& con, int mark_col, const char* mark) {
-    set_pages(con, 3, 2);
-    copy_page(con, 2, 3);
-    set_color(con, 15, 4);
+// Marks the key of a box on the viewer's bar.
+void mark_box_key(Console& con, int mark_col, const char* mark) {
+    set_color(con, ColorRole::manual_mark);
     locate(con, 1, mark_col);
     put_text(con, mark);
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::manual_box);
 }
 
 }  // namespace
@@ -218,33 +217,33 @@ std::string position_text(const ManualView& view) {
 }
 
 void show_manual_help(Console& con) {
-    open_box(con, 15, " f1 Help ");
+    Overlay box(con, kViewerPage, kTopPage);
+    mark_box_key(con, 15, " f1 Help ");
     draw_box(con, 2, 21, 15, 50, FrameLines::single);
     put_texts(con, kHelpTexts, std::size(kHelpTexts));
-    set_color(con, 4, 7);
+    set_color(con, ColorRole::manual_box_prompt);
     locate(con, 20, 28);
     put_text(con, "Press any key to continue.");
-    set_pages(con, 3, 3);
+    box.show();
     get_key(con);
-    set_pages(con, 2, 2);
 }
 
 void show_manual_credits(Console& con) {
-    open_box(con, 66, " f10 Credits ");
+    Overlay box(con, kViewerPage, kTopPage);
+    mark_box_key(con, 66, " f10 Credits ");
     draw_box(con, 2, 15, 38, 41, FrameLines::single);
     put_texts(con, kCreditTexts, std::size(kCreditTexts));
-    set_pages(con, 3, 3);
+    box.show();
     wait_key(con, 0);
-    set_pages(con, 2, 2);
 }
 
 void show_manual(Console& con, const std::filesystem::path& file) {
-    set_pages(con, 2, 2);
+    set_pages(con, kViewerPage, kViewerPage);
     clear_screen(con);
     draw_viewer_frame(con);
     ManualView view = read_manual(file);
     for (;;) {
-        set_color(con, 14, 0);
+        set_color(con, ColorRole::manual_text);
         display(con, view);
         const Command key = read_command(con);
         if (key.kind == CommandKind::leave) break;
@@ -255,5 +254,5 @@ void show_manual(Console& con, const std::filesystem::path& file) {
         else
             view.lines_above = move_window(view, scan_of(key));
     }
-    set_pages(con, 1, 1);
+    set_pages(con, kPopupPage, kPopupPage);
 }

@@ -32,8 +32,8 @@ int move_window(const ManualView& view, int scan);
 // The position indicator's text: page of the window's top line, a colon, its line there.
 std::string position_text(const ManualView& view);
 
-// Runs the viewer on page 2 (boxes on page 3) until Esc; returns with page 1 active
-// and visible. Pages 0 and 1 are left untouched.
+// Runs the viewer on the viewer page (its boxes on the top page) until Esc; returns with
+// the popup page active and visible. The drill and popup pages are left untouched.
 void show_manual(Console& con, const std::filesystem::path& file);
 
 // The two boxes over the viewer.

@@ -1,6 +1,7 @@
 #include "menus/check_lists.h"
 
 #include "console/cp437.h"
+#include "ui/colors.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ struct CheckList {
 };
 
 const CheckList kTenseList = {
-    7,
+    kTenseCount,
     51,
     53,
     {"Present         ", "Imperfect       ", "Future          ", "Present Perfect ",
@@ -32,7 +33,7 @@ void draw_list(const MenuContext& menu, const CheckList& list, const std::string
                bool options_list) {
     Console& con = menu.con;
     for (int r = 1; r <= list.count; ++r) {
-        if (r == cursor) set_color(con, 15, 0);
+        if (r == cursor) set_color(con, ColorRole::selected_row);
         locate(con, r + 2, list.mark_column);
         put_line(con, flags[r - 1] == '1' ? cp437("√ ") : "  ");
         locate(con, r + 2, list.label_column);
@@ -46,19 +47,19 @@ void draw_list(const MenuContext& menu, const CheckList& list, const std::string
             locate(con, r + 2, list.mark_column);
             put_line(con, cp437("√ Rodizav/Active"));
         }
-        if (r == cursor) set_color(con, 0, 3);
+        if (r == cursor) set_color(con, ColorRole::box);
     }
 }
 
 void edit_list(const MenuContext& menu, MenuKeys& keys, const CheckList& list, std::string& flags,
                bool options_list) {
     Console& con = menu.con;
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     int row = 1;
     do {
         draw_list(menu, list, flags, row, options_list);
     } while (!flag_list_step(menu, keys, flags, list.count, row, options_list));
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     keys.key_pending = true;
 }
 
@@ -75,10 +76,10 @@ void edit_options(const MenuContext& menu, MenuKeys& keys) {
 bool flag_list_step(const MenuContext& menu, MenuKeys& keys, std::string& flags, int count,
                     int& row, bool options_list) {
     Console& con = menu.con;
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     locate(con, 21, 30);
     put_line(con, " Press {ESC} to exit ");
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     keys.menu_key = read_command(con);
     const Command& key = keys.menu_key;
     bool space = is_char(key.key, ' ');

@@ -7,7 +7,7 @@
 #include "menus/menu_state.h"
 
 // The tense list in the Verb tenses box; returns with key_pending set and the key that
-// finished it in menu_key, colour 15/4.
+// finished it in menu_key, and the message row's colour.
 void edit_tenses(const MenuContext& menu, MenuKeys& keys);
 // The options list (and the praise speed) in the Options box; returns as edit_tenses.
 void edit_options(const MenuContext& menu, MenuKeys& keys);

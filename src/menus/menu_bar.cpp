@@ -7,6 +7,7 @@
 #include "menus/check_lists.h"
 #include "menus/popups.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -28,13 +29,12 @@ const MenuItem kItems[kMenuItems] = {
     {"  f8 Options ", 68, 62, 10, 18, edit_options},
 };
 
-void open_item(const MenuContext& menu, MenuKeys& keys, int item) {
+// Draws the item's highlight and box on the bar's overlay, shows them, and runs its pop-up.
+void open_item(const MenuContext& menu, MenuKeys& keys, int item, Overlay& bar) {
     Console& con = menu.con;
     const MenuItem& it = kItems[item - 1];
     keys.key_pending = false;
-    copy_page(con, 0, 1);
-    set_pages(con, 1, 0);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::bar_highlight);
     locate(con, 1, it.column);
     put_text(con, it.highlight);
     int height = it.height;
@@ -43,8 +43,24 @@ void open_item(const MenuContext& menu, MenuKeys& keys, int item) {
         height = dictionary_pairs(menu) + 2;
         width = dictionary_width(menu);
     }
-    draw_popup_box(con, it.offset, height, width, 0, 1);
+    draw_popup_box(con, it.offset, height, width);
+    bar.show();
     it.popup(menu, keys);
+}
+
+// The key that ends an open item: an extended key, Esc or Enter. The key a pop-up ended
+// on comes first.
+Command closing_key(Console& con, MenuKeys& keys) {
+    for (;;) {
+        if (keys.key_pending) {
+            keys.key_pending = false;
+        } else {
+            keys.menu_key = read_command(con);
+        }
+        const Command& key = keys.menu_key;
+        if (is_extended(key.key) || key.kind == CommandKind::leave || is_char(key.key, kEnter))
+            return key;
+    }
 }
 
 // The item an extended key leads to: a function key's own item, the neighbour for Left
@@ -64,10 +80,8 @@ int item_after(const Command& key, int item) {
 
 }  // namespace
 
-void draw_popup_box(Console& con, int offset, int height, int width, int visible_page,
-                    int active_page) {
-    set_pages(con, active_page, visible_page);
-    set_color(con, 0, 3);
+void draw_popup_box(Console& con, int offset, int height, int width) {
+    set_color(con, ColorRole::box);
     for (int row = 2; row <= height + 1; ++row) {
         locate(con, row, offset + 1);
         put_text(con, std::string(std::max(width, 0), ' '));
@@ -83,27 +97,17 @@ void draw_popup_box(Console& con, int offset, int height, int width, int visible
     }
     locate(con, height + 1, offset + 1);
     put_text(con, cp437("└") + rule + cp437("┘"));
-    set_pages(con, active_page, active_page);
 }
 
 void open_menu_bar(const MenuContext& menu, int& item) {
-    Console& con = menu.con;
-    MenuKeys keys;
-    open_item(menu, keys, item);
+    // Each item opens on a fresh copy of the drill page.
     for (;;) {
-        if (keys.key_pending) {
-            keys.key_pending = false;
-        } else {
-            keys.menu_key = read_command(con);
-        }
-        const Command& key = keys.menu_key;
-        if (is_extended(key.key)) {
-            item = item_after(key, item);
-            open_item(menu, keys, item);
-        } else if (key.kind == CommandKind::leave || is_char(key.key, kEnter)) {
-            set_pages(con, 0, 0);
-            set_color(con, 15, 4);
-            return;
-        }
+        Overlay bar(menu.con, kDrillPage, kPopupPage);
+        MenuKeys keys;
+        open_item(menu, keys, item, bar);
+        const Command key = closing_key(menu.con, keys);
+        if (!is_extended(key.key)) break;  // Esc or Enter
+        item = item_after(key, item);
     }
+    set_color(menu.con, ColorRole::message_row);
 }

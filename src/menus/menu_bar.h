@@ -1,5 +1,5 @@
 // The function-key menu bar: the item's highlight on row 1 and its pop-up box, drawn on
-// the popup page (page 1) over a copy of the drill page, which itself never changes.
+// the popup page over a copy of the drill page, which itself never changes.
 #pragma once
 
 #include "menus/menu_state.h"
@@ -7,10 +7,10 @@
 constexpr int kMenuItems = 5;  // 1 Help, 2 Dictionary, 3 Verb forms, 4 Verb tenses, 5 Options
 
 // Opens the bar at `item` (1..5) and runs it until Enter or Esc; `item` follows the
-// learner along the bar. Returns with page 0 active and visible and colour 15/4.
+// learner along the bar. Returns with the pages as it found them and the message row's
+// colour.
 void open_menu_bar(const MenuContext& menu, int& item);
 
-// Blanks and frames a black-on-cyan box of columns offset+1 to offset+width and rows 2 to
-// height+1 on `active_page` while `visible_page` is shown; then shows `active_page`.
-void draw_popup_box(Console& con, int offset, int height, int width, int visible_page,
-                    int active_page);
+// Blanks and frames a box in the box colour of columns offset+1 to offset+width and rows 2 to
+// height+1 on the active page.
+void draw_popup_box(Console& con, int offset, int height, int width);

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "screens/help_menu.h"
+#include "ui/colors.h"
 
 namespace {
 
 constexpr int kMaxPairs = 6;  // the glossary table holds six pairs per item
 
-// Black on cyan inside the box; the hint on the message row in white on red.
+// The hint on the message row, under the box.
 void press_esc_hint(Console& con) {
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     locate(con, 21, 30);
     put_text(con, " Press {ESC} to exit ");
 }
@@ -45,7 +46,7 @@ void show_dictionary(const MenuContext& menu, MenuKeys& keys) {
     (void)keys;
     Console& con = menu.con;
     const auto& glossary = menu.content.glossary[menu.current_item];
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     for (int k = 1; k <= dictionary_pairs(menu); ++k) {
         locate(con, k + 2, 14);
         put_line(con, glossary[2 * k - 1] + " - " + glossary[2 * k]);
@@ -58,12 +59,12 @@ void show_verb_forms(const MenuContext& menu, MenuKeys& keys) {
     (void)keys;
     Console& con = menu.con;
     const auto& parts = menu.content.principal_parts[menu.current_item];
-    set_color(con, 4, 3);
+    set_color(con, ColorRole::box_label);
     for (const VerbLabel& v : kVerbLabels) {
         locate(con, v.row, 29);
         put_text(con, v.label);
     }
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     for (int k = 1; k <= 4; ++k) {
         locate(con, kVerbLabels[k - 1].row + 1, 32);
         put_line(con, parts[k]);

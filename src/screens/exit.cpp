@@ -6,6 +6,7 @@
 #include "console/errors.h"
 #include "console/keys.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void slide_farewell(Console& con) {
     const double start = seconds_since_midnight(con);
     int steps = 0;
     for (int i = 1; i <= length; ++i) {
-        set_color(con, 15, 4);
+        set_color(con, ColorRole::message_row);
         for (int c = 79; c >= i + 3; --c) {
             locate(con, 21, c);
             put_text(con, std::string(1, kFarewell[i - 1]));
@@ -44,22 +45,19 @@ void slide_farewell(Console& con) {
 
 void confirm_exit(Console& con, const Settings& settings,
                   const std::filesystem::path& settings_file) {
-    copy_page(con, 0, 1);
-    set_pages(con, 1, 0);
-    save_settings(settings, settings_file);
-    set_color(con, 14, 0);
-    draw_frame(con, 6, 10, 19, 40, FrameLines::double_);
-    locate(con, 8, 22);
-    put_text(con, "Exit from program.  Are you sure?  Y/N");
-    set_pages(con, 1, 1);
-    if (!confirms(get_key(con))) {
-        set_pages(con, 0, 0);
-        return;
+    {
+        Overlay question(con, kDrillPage, kPopupPage);
+        save_settings(settings, settings_file);
+        set_color(con, ColorRole::frame);
+        draw_frame(con, 6, 10, 19, 40, FrameLines::double_);
+        locate(con, 8, 22);
+        put_text(con, "Exit from program.  Are you sure?  Y/N");
+        question.show();
+        if (!confirms(get_key(con))) return;
+        slide_farewell(con);
+        wait_key(con, kFarewellSeconds);
     }
-    slide_farewell(con);
-    wait_key(con, kFarewellSeconds);
-    set_pages(con, 0, 0);
-    set_color(con, 7, 0);
+    set_color(con, ColorRole::left_behind);
     locate(con, 1, 1);
     clear_screen(con);
     present(con);

@@ -6,30 +6,27 @@
 #include "manual/manual.h"
 #include "screens/instructions.h"
 #include "screens/title.h"
+#include "ui/colors.h"
 
 namespace {
 
 constexpr int kHelpItems = 3;
 const char* const kHelpEntries[kHelpItems] = {" Credits        ", " Instructions   ",
-                                            " Read Manual    "};
+                                              " Read Manual    "};
 
 void draw_items(Console& con, int selected) {
     for (int i = 1; i <= kHelpItems; ++i) {
-        if (i == selected)
-            set_color(con, 15, 0);
-        else
-            set_color(con, 0, 3);
+        set_color(con, i == selected ? ColorRole::selected_row : ColorRole::box);
         locate(con, i + 2, 2);
         put_text(con, kHelpEntries[i - 1]);
     }
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
 }
 
 void open_selected(Console& con, int selected, const std::filesystem::path& manual_file) {
     switch (selected) {
         case 1:
             show_title(con);
-            set_pages(con, 1, 1);
             break;
         case 2:
             show_instructions(con);
@@ -43,11 +40,10 @@ void open_selected(Console& con, int selected, const std::filesystem::path& manu
 }  // namespace
 
 Command help_menu(Console& con, const std::filesystem::path& manual_file) {
-    set_pages(con, 1, 1);
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     locate(con, 21, 30);
     put_line(con, " Press {ESC} to exit ");
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     int selected = 1;
     for (;;) {
         draw_items(con, selected);
@@ -55,7 +51,7 @@ Command help_menu(Console& con, const std::filesystem::path& manual_file) {
         flush_keys(con);
         Command key = read_command(con);
         if (returns_to_bar(key)) {
-            set_color(con, 0, 3);
+            set_color(con, ColorRole::box);
             return key;
         }
         if (is_char(key.key, kEnter))

@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void write_page(Console& con, const InstructionPage& page, bool padded) {
 }
 
 void wait_for_next_page(Console& con) {
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::band_prompt);
     locate(con, 25, 30);
     put_text(con, "Press any key to continue");
     wait_key(con, 0);
@@ -79,22 +80,20 @@ void wait_for_next_page(Console& con) {
 }  // namespace
 
 void show_instructions(Console& con) {
-    copy_page(con, 1, 3);
-    set_pages(con, 3, 1);
-    set_color(con, 14, 0);
+    Overlay box(con, kPopupPage, kTopPage);
+    set_color(con, ColorRole::frame);
     draw_frame(con, 7, 23, 2, 74, FrameLines::single);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::frame_text);
     locate(con, 8, 33);
     put_text(con, "Instructions");
     write_page(con, kPages[0], false);
-    set_pages(con, 3, 3);
+    box.show();
     wait_for_next_page(con);
     // The later pages are written straight onto the visible page, each wholly replacing
     // the one before.
     for (int page = 1; page < 3; ++page) {
-        set_color(con, 15, 0);
+        set_color(con, ColorRole::frame_text);
         write_page(con, kPages[page], true);
         wait_for_next_page(con);
     }
-    set_pages(con, 1, 1);
 }

@@ -4,5 +4,5 @@
 #include "console/console.h"
 
 // Shows the three pages one after another, each until the next key press (the key is not
-// taken); returns with page 1 active and visible.
+// taken) over a copy of the popup page; returns with the pages as it found them.
 void show_instructions(Console& con);

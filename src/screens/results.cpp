@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -77,11 +78,10 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
                   int question_number) {
     const SessionGrades grades =
         grade_session(correct_keys, total_keys, perfect_items, question_number);
-    copy_page(con, 0, 3);
-    set_pages(con, 3, 0);
-    set_color(con, 14, 0);
+    Overlay box(con, kDrillPage, kTopPage);
+    set_color(con, ColorRole::frame);
     draw_frame(con, 7, 23, 2, 74, FrameLines::single);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::frame_text);
     locate(con, 9, 25);
     put_text(con, "Results of Practice Session");
     for (const ResultRow& r : kResultRows) {
@@ -92,8 +92,8 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     }
     locate(con, 18, 12);
     put_text(con, repeated(cp437("─"), 42));
-    set_pages(con, 3, 3);
-    set_color(con, 0, 3);
+    box.show();
+    set_color(con, ColorRole::band_prompt);
     locate(con, 25, 30);
     put_text(con, "Press any key to continue");
     // A key typed before the box appeared (say, to cut short the last pause) must not
@@ -101,5 +101,4 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     present(con);
     flush_keys(con);
     get_key(con);
-    set_pages(con, 0, 0);
 }

@@ -4,5 +4,5 @@
 #include "console/console.h"
 
 // Shows the title over a copy of the drill page and waits for a key press without
-// taking the key; leaves page 0 active and visible and colour 15/4.
+// taking the key; leaves the pages as it found them and the message row's colour.
 void show_title(Console& con);

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "menus/menu_bar.h"
 #include "ui/commands.h"
+#include "ui/drill_frame.h"
 
 namespace {
 
@@ -23,21 +24,6 @@ constexpr double kFlagStepSeconds = 0.01;
 
 char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-struct Blanks {
-    int row;
-    int fg, bg;
-    const std::array<std::string, 21>& words;
-    const std::array<int, 21>& columns;
-    int count;
-};
-
-Blanks blanks_of(const Program& p, Sentence sentence) {
-    const QuestionState& q = p.question;
-    if (sentence == Sentence::rodizav)
-        return {16, 15, 1, q.rodizav_blanks, q.rodizav_blank_columns, q.rodizav_blank_count};
-    return {10, 15, 4, q.active_blanks, q.active_blank_columns, q.active_blank_count};
 }
 
 // The next key of the entry, with the cursor on the blank it fills: blanks typed during
@@ -91,20 +77,22 @@ bool is_right_key(char key, char expected) {
     return key == expected || key == lowered(expected);
 }
 
-bool enter_answer(Program& p, char first_key, Sentence sentence) {
+bool enter_answer(Program& p, char first_key, Voice voice) {
     Console& con = p.con;
-    Blanks b = blanks_of(p, sentence);
-    set_color(con, b.fg, b.bg);
+    const Sentence& sentence = sentence_of(p.words, voice);
+    const SentencePanel& panel = sentence_panel(voice);
+    set_color(con, panel.words);
     bool escaped = false;
     bool first = true;
-    for (int w = 1; w <= b.count && !escaped; ++w) {
-        const std::string& word = b.words[w];
+    for (int w = 1; w <= sentence.blank_count && !escaped; ++w) {
+        const std::string& word = sentence.blanks[w];
         for (size_t c = 0; c < word.size(); ++c) {
             char expected = word[c];
             bool done = false;
             while (!done) {
                 Command key = first ? decode_key(std::string(1, first_key))
-                                    : next_command(con, b.row, b.columns[w] + static_cast<int>(c));
+                                    : next_command(con, panel.row,
+                                                   sentence.blank_columns[w] + static_cast<int>(c));
                 first = false;
                 if (key.kind == CommandKind::leave) {
                     escaped = true;
@@ -112,12 +100,12 @@ bool enter_answer(Program& p, char first_key, Sentence sentence) {
                 }
                 if (key.kind == CommandKind::open_menu) {
                     open_menu_bar(menu_context(p), key.menu_item);
-                    set_color(con, b.fg, b.bg);
+                    set_color(con, panel.words);
                     continue;
                 }
                 if (key.kind == CommandKind::show_answer) {
-                    show_answer(p, sentence);
-                    set_color(con, 15, 4);
+                    show_answer(p, voice);
+                    set_color(con, ColorRole::message_row);
                     return false;
                 }
                 if (key.kind != CommandKind::letter) continue;  // other extended keys
@@ -125,7 +113,7 @@ bool enter_answer(Program& p, char first_key, Sentence sentence) {
                 ++p.scores.total_keys;
                 if (is_right_key(key.letter, expected)) {
                     ++p.scores.correct_keys;
-                    locate(con, b.row, b.columns[w] + static_cast<int>(c));
+                    locate(con, panel.row, sentence.blank_columns[w] + static_cast<int>(c));
                     put_text(con, std::string(1, expected));
                     done = true;
                 } else {
@@ -136,32 +124,33 @@ bool enter_answer(Program& p, char first_key, Sentence sentence) {
             if (escaped) break;
         }
     }
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     return escaped;
 }
 
-void show_answer(Program& p, Sentence sentence) {
+void show_answer(Program& p, Voice voice) {
     Console& con = p.con;
-    Blanks b = blanks_of(p, sentence);
-    set_color(con, b.fg, b.bg);
-    for (int w = 1; w <= b.count; ++w) {
-        const std::string& word = b.words[w];
+    const Sentence& sentence = sentence_of(p.words, voice);
+    const SentencePanel& panel = sentence_panel(voice);
+    set_color(con, panel.words);
+    for (int w = 1; w <= sentence.blank_count; ++w) {
+        const std::string& word = sentence.blanks[w];
         for (size_t c = 0; c < word.size(); ++c) {
-            locate(con, b.row, b.columns[w] + static_cast<int>(c));
+            locate(con, panel.row, sentence.blank_columns[w] + static_cast<int>(c));
             put_text(con, std::string(1, word[c]));
             p.scores.item_fault = 1;
         }
     }
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
 }
 
 void finish_item(Program& p) {
     Console& con = p.con;
     ScoreState& s = p.scores;
     if (p.settings.option_flags.compare(5, 3, "000") == 0) s.item_fault = 1;
-    int pick = static_cast<int>(std::floor(random_unit(con) * 7)) + 1;
+    int pick = static_cast<int>(std::floor(random_unit(con) * kPraiseWordCount)) + 1;
     const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     locate(con, 21, 4);
     put_text(con, praise);
     put_line(con, " ");

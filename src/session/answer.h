@@ -6,15 +6,12 @@
 
 #include "session/program.h"
 
-// The sentence that carries the blanks.
-enum class Sentence { active, rodizav };
+// Fills the blanks of the sentence of `voice` letter by letter, `first_key` being the key
+// already read. Returns true when the entry ended with Esc.
+bool enter_answer(Program& p, char first_key, Voice voice);
 
-// Fills the blanks of `sentence` letter by letter, `first_key` being the key already
-// read. Returns true when the entry ended with Esc.
-bool enter_answer(Program& p, char first_key, Sentence sentence);
-
-// Writes every letter of every blank of `sentence`.
-void show_answer(Program& p, Sentence sentence);
+// Writes every letter of every blank of the sentence of `voice`.
+void show_answer(Program& p, Voice voice);
 
 // Praise line, praise flag for a perfect item, pauses, perfect_items.
 void finish_item(Program& p);

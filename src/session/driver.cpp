@@ -7,6 +7,7 @@
 #include "screens/title.h"
 #include "session/question.h"
 #include "ui/drill_frame.h"
+#include "ui/overlay.h"
 
 void run_program(Program& p) {
     p.session.item_count = kItemCount;
@@ -17,7 +18,7 @@ void run_program(Program& p) {
 
 void start_session(Program& p) {
     Console& con = p.con;
-    set_pages(con, 1, 1);
+    set_pages(con, kPopupPage, kPopupPage);
     clear_screen(con);
     p.session.highlight_category = 2;
     load_settings(p.settings, p.settings_file());

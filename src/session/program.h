@@ -22,17 +22,11 @@ struct SessionState {
     int highlight_category = 2;                   // category shown in yellow, 1..3
 };
 
-// The question being asked and its blanks.
+// The question being asked; its sentences and their blanks are in Program::words.
 struct QuestionState {
-    int current_item = 1;                       // item of the question, 1..96
-    int modal_choice = 1;                       // 1 sollen, 2 können, 3 müssen (tense 7)
-    int current_tense = 1;                      // 1 Present .. 7 Modal
-    std::array<std::string, 21> active_blanks;  // [b] word hidden by blank b
-    std::array<std::string, 21> rodizav_blanks;
-    std::array<int, 21> active_blank_columns{};  // [b] column of blank b's first underscore
-    std::array<int, 21> rodizav_blank_columns{};
-    int active_blank_count = 0;
-    int rodizav_blank_count = 0;
+    int current_item = 1;                  // item of the question, 1..96
+    int modal_choice = 1;                  // 1 sollen, 2 können, 3 müssen (modal tense)
+    Tense current_tense = Tense::present;  // the tense both sentences are in
 };
 
 struct ScoreState {
@@ -49,7 +43,7 @@ struct Program {
     Console& con;
     std::filesystem::path dir;  // folder of passdef and passmanu.doc; empty: the current one
     ContentTables content;
-    WordLists words;
+    WordLists words;  // the two sentences of the question, with their blanks
     Settings settings;
     SessionState session;
     QuestionState question;

@@ -16,32 +16,36 @@ constexpr int kLongPassive = 60;  // longer passive sentences only fit the simpl
 
 struct LabelRow {
     int row;
-    int fg, bg;
+    ColorRole color;
     // Label text for highlight category 1, 2 and 3.
     const char* text[3];
 };
 
 // Grammar labels over and under each sentence; the verb label also carries the tense.
 constexpr LabelRow kLabelRows[] = {
-    {8, 12, 4, {"     Subject     ", "        Verb        ", "   Direct Object   "}},
-    {12, 12, 4, {"     Subject     ", "        Verb     ", "   Direct Object   "}},
-    {14, 9, 1, {"     Agent       ", "        Verb        ", "     Subject     "}},
-    {18, 9, 1, {"     Agent       ", "        Verb     ", "     Subject     "}},
+    {8,
+     ColorRole::active_panel,
+     {"     Subject     ", "        Verb        ", "   Direct Object   "}},
+    {12,
+     ColorRole::active_panel,
+     {"     Subject     ", "        Verb     ", "   Direct Object   "}},
+    {14,
+     ColorRole::rodizav_panel,
+     {"     Agent       ", "        Verb        ", "     Subject     "}},
+    {18, ColorRole::rodizav_panel, {"     Agent       ", "        Verb     ", "     Subject     "}},
 };
 
-constexpr int kTenseCount = 7;
-
-bool tense_on(const Settings& settings, int tense) {
-    const auto index = static_cast<size_t>(tense - 1);
+bool tense_on(const Settings& settings, Tense tense) {
+    const auto index = static_cast<size_t>(tense_number(tense) - 1);
     return index < settings.tense_flags.size() && settings.tense_flags[index] == '1';
 }
 
 // A tense a question may be asked in: one switched on, or any tense when none is, so
 // that a choice of tense always has something to choose from.
-bool tense_allowed(const Settings& settings, int tense) {
-    for (int t = 1; t <= kTenseCount; ++t)
+bool tense_allowed(const Settings& settings, Tense tense) {
+    for (Tense t : kTenses)
         if (tense_on(settings, t)) return tense_on(settings, tense);
-    return tense >= 1 && tense <= kTenseCount;
+    return true;
 }
 
 int digit_value(char c) {
@@ -58,20 +62,19 @@ int replacement_item(const SessionState& s, int item) {
 }
 
 void clear_sentence_rows(Console& con) {
-    for (auto [fg, bg, sentence_row, label_a, label_b] :
-         {std::array{15, 4, 10, 8, 12}, std::array{15, 1, 16, 14, 18}}) {
-        set_color(con, fg, bg);
-        locate(con, sentence_row, 5);
+    for (const SentencePanel* panel : {&kActivePanel, &kRodizavPanel}) {
+        set_color(con, panel->words);
+        locate(con, panel->row, 5);
         put_line(con, std::string(72, ' '));
-        for (int row : {label_a, label_b}) {
+        for (int row : panel->label_rows) {
             locate(con, row, 12);
             put_line(con, std::string(58, ' '));
         }
     }
     // A sentence of up to 76 characters reaches from column 4 to 79, over the black gap
     // and the frame on either side of its panel: give both back on both sentence rows.
-    set_color(con, 14, 0);
-    for (int row : {10, 16}) {
+    set_color(con, ColorRole::frame);
+    for (int row : {kActivePanel.row, kRodizavPanel.row}) {
         locate(con, row, 4);
         put_text(con, " ");
         locate(con, row, 77);
@@ -83,56 +86,55 @@ void draw_labels(Program& p) {
     Console& con = p.con;
     int category = p.session.highlight_category;
     for (const auto& label : kLabelRows) {
-        set_color(con, label.fg, label.bg);
+        set_color(con, label.color);
         locate(con, label.row, 30);
         put_line(con, label.text[category - 1]);
         if (category == 2) {
             for (int col : {20, 53}) {
                 locate(con, label.row, col);
-                put_line(con, p.content.tense_names[p.question.current_tense]);
+                put_line(con, p.content.tense_names[tense_number(p.question.current_tense)]);
             }
         }
     }
 }
 
-// Draws one sentence centred on its row, blanking the switched-on categories when this
-// sentence carries the blanks, and records the blanks.
-void draw_sentence(Program& p, int row, int bg, const std::array<std::string, 21>& words,
-                   const std::array<int, 97>& categories, int count, const std::string& end_mark,
-                   bool carries_blanks, std::array<std::string, 21>& blanks,
-                   std::array<int, 21>& blank_columns, int& blank_count) {
+// Draws one sentence centred on its row in its panel, blanking the switched-on categories
+// when this sentence carries the blanks, and records its blanks afresh.
+void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     Console& con = p.con;
+    Sentence& s = sentence_of(p.words, voice);
+    const SentencePanel& panel = sentence_panel(voice);
+    s.blanks = {};
+    s.blank_columns = {};
+    s.blank_count = 0;
     int total = 0;
-    for (int i = 1; i <= count; ++i) total += static_cast<int>(words[i].size()) + 1;
+    for (int i = 1; i <= s.word_count; ++i) total += static_cast<int>(s.words[i].size()) + 1;
     int column = 42 - static_cast<int>(std::nearbyint(total / 2.0));
-    set_color(con, 15, 4);
-    locate(con, row, column);
-    set_color(con, 15, bg);
-    for (int i = 1; i <= count; ++i) {
-        int category = categories[i];
-        if (category == p.session.highlight_category) set_color(con, 14, bg);
-        if (carries_blanks && blank_switch(p.settings, category) && blank_count < 20) {
-            ++blank_count;
-            blank_columns[blank_count] = cursor_column(con);
-            blanks[blank_count] = words[i];
-            put_text(con, std::string(std::min<size_t>(words[i].size(), 24), '_'));
+    locate(con, panel.row, column);
+    set_color(con, panel.words);
+    for (int i = 1; i <= s.word_count; ++i) {
+        int category = s.categories[i];
+        if (category == p.session.highlight_category) set_color(con, panel.highlight);
+        if (carries_blanks && blank_switch(p.settings, category) && s.blank_count < kMaxWords) {
+            ++s.blank_count;
+            s.blank_columns[s.blank_count] = cursor_column(con);
+            s.blanks[s.blank_count] = s.words[i];
+            put_text(con, std::string(std::min<size_t>(s.words[i].size(), 24), '_'));
         } else {
-            put_text(con, words[i]);
+            put_text(con, s.words[i]);
         }
-        set_color(con, 15, bg);
+        set_color(con, panel.words);
         put_text(con, " ");
     }
-    locate(con, row, cursor_column(con) - 1);
-    put_line(con, end_mark);
+    locate(con, panel.row, cursor_column(con) - 1);
+    put_line(con, s.end_mark);
 }
 
 // Steps to the next allowed tense; after one round at most it is back where it started.
 void step_tense(Program& p, int direction) {
-    int& tense = p.question.current_tense;
+    Tense& tense = p.question.current_tense;
     for (int step = 1; step <= kTenseCount; ++step) {
-        tense += direction;
-        if (tense == kTenseCount + 1) tense = 1;
-        if (tense == 0) tense = kTenseCount;
+        tense = tense_after(tense, direction);
         if (tense_allowed(p.settings, tense)) return;
     }
 }
@@ -140,22 +142,19 @@ void step_tense(Program& p, int direction) {
 // The terminal's cursor on the first blank of the sentence that carries the blanks, where
 // the first letter goes; hidden when there is no blank.
 void show_cursor_on_first_blank(Program& p) {
-    const QuestionState& q = p.question;
-    const bool passive = conversion_direction(p.settings) == 1;
-    if ((passive ? q.rodizav_blank_count : q.active_blank_count) == 0) {
+    const Voice voice = blanked_voice(p.settings);
+    const Sentence& s = sentence_of(p.words, voice);
+    if (s.blank_count == 0) {
         hide_cursor(p.con);
         return;
     }
-    place_cursor(p.con, passive ? 16 : 10,
-                 passive ? q.rodizav_blank_columns[1] : q.active_blank_columns[1]);
+    place_cursor(p.con, sentence_panel(voice).row, s.blank_columns[1]);
 }
 
 // The answer entry of the question, for the sentence that carries the blanks.
 QuestionEnd answer(Program& p, char first_key) {
     p.scores.item_fault = 0;
-    Sentence sentence =
-        conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active;
-    if (enter_answer(p, first_key, sentence)) return QuestionEnd::escaped;
+    if (enter_answer(p, first_key, blanked_voice(p.settings))) return QuestionEnd::escaped;
     finish_item(p);
     return QuestionEnd::finished;
 }
@@ -164,6 +163,10 @@ QuestionEnd answer(Program& p, char first_key) {
 
 int conversion_direction(const Settings& settings) {
     return digit_value(settings.option_flags[4]);
+}
+
+Voice blanked_voice(const Settings& settings) {
+    return conversion_direction(settings) == 1 ? Voice::rodizav : Voice::active;
 }
 
 bool blank_switch(const Settings& settings, int category) {
@@ -176,12 +179,12 @@ constexpr int kMostTenseDraws = 1000;
 
 // The first tense the item can be asked in: an allowed one, and a simple one for a long
 // passive sentence while one of those is allowed.
-int first_fitting_tense(const Settings& settings, bool long_passive) {
-    for (int t = 1; t <= kTenseCount; ++t)
-        if (tense_allowed(settings, t) && (t <= 2 || !long_passive)) return t;
-    for (int t = 1; t <= kTenseCount; ++t)
+Tense first_fitting_tense(const Settings& settings, bool long_passive) {
+    for (Tense t : kTenses)
+        if (tense_allowed(settings, t) && (is_simple_tense(t) || !long_passive)) return t;
+    for (Tense t : kTenses)
         if (tense_allowed(settings, t)) return t;
-    return 1;
+    return Tense::present;
 }
 
 void choose_tense_and_modal(Program& p) {
@@ -193,10 +196,12 @@ void choose_tense_and_modal(Program& p) {
         int length =
             static_cast<int>(sentence_text(p.content.rodizav_sentence[q.current_item]).size());
         const bool long_passive = length > kLongPassive;
-        const bool simple_tense_allowed = tense_allowed(settings, 1) || tense_allowed(settings, 2);
+        const bool simple_tense_allowed =
+            tense_allowed(settings, Tense::present) || tense_allowed(settings, Tense::imperfect);
         bool replaced = false;
         for (int draw = 1;; ++draw) {
-            q.current_tense = static_cast<int>(std::floor(random_unit(p.con) * 7)) + 1;
+            q.current_tense =
+                tense_of(static_cast<int>(std::floor(random_unit(p.con) * kTenseCount)) + 1);
             if (long_passive && !simple_tense_allowed) {
                 const int next = replacement_item(p.session, q.current_item);
                 // With every item used there is none to take instead: this one is asked.
@@ -207,8 +212,9 @@ void choose_tense_and_modal(Program& p) {
                     break;
                 }
             }
-            const bool fits = tense_allowed(settings, q.current_tense) &&
-                              !(q.current_tense > 2 && long_passive && simple_tense_allowed);
+            const bool fits =
+                tense_allowed(settings, q.current_tense) &&
+                !(!is_simple_tense(q.current_tense) && long_passive && simple_tense_allowed);
             if (fits) break;
             if (draw == kMostTenseDraws) {
                 q.current_tense = first_fitting_tense(settings, long_passive);
@@ -221,28 +227,15 @@ void choose_tense_and_modal(Program& p) {
 
 void draw_question(Program& p) {
     Console& con = p.con;
-    QuestionState& q = p.question;
-    WordLists& w = p.words;
+    const QuestionState& q = p.question;
     clear_sentence_rows(con);
-    split_sentences(p.content, w, q.current_item);
-    build_tense(p.content, w, q.current_item, q.current_tense, q.modal_choice);
-    set_color(con, 15, 4);
+    split_sentences(p.content, p.words, q.current_item);
+    build_tense(p.content, p.words, q.current_item, q.current_tense, q.modal_choice);
     if (p.settings.option_flags[2] == '1') draw_labels(p);
-    set_color(con, 15, 4);
-
-    for (int b = 1; b <= 20; ++b) {
-        q.active_blanks[b].clear();
-        q.rodizav_blanks[b].clear();
-        q.active_blank_columns[b] = q.rodizav_blank_columns[b] = 0;
-    }
-    q.active_blank_count = q.rodizav_blank_count = 0;
-    int direction = conversion_direction(p.settings);
-    draw_sentence(p, 10, 4, w.active_words, w.active_categories, w.active_word_count,
-                  w.active_end_mark, direction == 0, q.active_blanks, q.active_blank_columns,
-                  q.active_blank_count);
-    draw_sentence(p, 16, 1, w.rodizav_words, w.rodizav_categories, w.rodizav_word_count,
-                  w.rodizav_end_mark, direction == 1, q.rodizav_blanks, q.rodizav_blank_columns,
-                  q.rodizav_blank_count);
+    // A direction other than 0 or 1, written by hand, blanks neither sentence.
+    const int direction = conversion_direction(p.settings);
+    draw_sentence(p, Voice::active, direction == 0);
+    draw_sentence(p, Voice::rodizav, direction == 1);
     draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
 }
 
@@ -268,13 +261,12 @@ QuestionEnd ask_question(Program& p) {
         }
         if (key.kind == CommandKind::show_answer) {
             p.scores.item_fault = 0;
-            show_answer(
-                p, conversion_direction(p.settings) == 1 ? Sentence::rodizav : Sentence::active);
+            show_answer(p, blanked_voice(p.settings));
             finish_item(p);
             return QuestionEnd::finished;
         }
         if (key.kind == CommandKind::tense_down || key.kind == CommandKind::tense_up) {
-            int before = p.question.current_tense;
+            const Tense before = p.question.current_tense;
             step_tense(p, key.kind == CommandKind::tense_down ? 1 : -1);
             if (p.question.current_tense != before) {
                 draw_question(p);

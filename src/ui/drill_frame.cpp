@@ -1,6 +1,7 @@
 #include "ui/drill_frame.h"
 
 #include "console/cp437.h"
+#include "ui/overlay.h"
 
 namespace {
 
@@ -59,45 +60,46 @@ void draw_frame(Console& con, int top, int bottom, int col, int inner, FrameLine
 }
 
 void draw_drill_screen(Console& con) {
-    set_pages(con, 0, 1);
-    set_color(con, 15, 0);
+    set_pages(con, kDrillPage, kPopupPage);
+    set_color(con, ColorRole::blank_screen);
     clear_screen(con);
     locate(con, 1, 1);
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::key_bar);
     put_text(con, kKeyBar);
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::shade);
     for (int row = 2; row <= 20; ++row) {
         for (int col = 1; col <= 80; ++col) {
             locate(con, row, col);
             put_text(con, kShade);
         }
     }
+    set_color(con, ColorRole::legend);
     locate(con, 2, 1);
     put_line(con, " f10  Answer ");
     locate(con, 3, 1);
-    set_color(con, 4, 7);
+    set_color(con, ColorRole::legend_key);
     put_text(con, " ESC  ");
-    set_color(con, 0, 7);
+    set_color(con, ColorRole::legend);
     put_line(con, "Exit   ");
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     blank_run(con, 21, 1, 80, true);
-    set_color(con, 15, 3);
+    set_color(con, ColorRole::band);
     blank_run(con, 22, 1, 80, true);
     blank_run(con, 23, 1, 80, true);
     blank_run(con, 24, 1, 80, false);
     blank_run(con, 25, 1, 80, false);
-    set_pages(con, 0, 0);
+    set_pages(con, kDrillPage, kDrillPage);
 }
 
 void draw_sentence_frame(Console& con) {
-    set_color(con, 14, 0);
+    set_color(con, ColorRole::frame);
     draw_frame(con, 7, 19, 2, 74, FrameLines::double_);
     locate(con, 13, 4);
     put_text(con, repeated(cp437("═"), 74));
 }
 
 void draw_voice_panels(Console& con) {
-    set_color(con, 12, 4);
+    set_color(con, ColorRole::active_panel);
     for (int row = 8; row <= 12; ++row) blank_run(con, row, 5, 72, true);
     for (int row : {8, 12}) {
         for (int col : {5, 71}) {
@@ -105,7 +107,7 @@ void draw_voice_panels(Console& con) {
             put_text(con, "ACTIVE");
         }
     }
-    set_color(con, 9, 1);
+    set_color(con, ColorRole::rodizav_panel);
     for (int row = 14; row <= 18; ++row) blank_run(con, row, 5, 72, true);
     for (int row : {14, 18}) {
         for (int col : {5, 70}) {
@@ -113,16 +115,16 @@ void draw_voice_panels(Console& con) {
             put_text(con, "RODIZAV");
         }
     }
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
     blank_run(con, 21, 1, 80, true);
-    set_color(con, 15, 3);
+    set_color(con, ColorRole::band);
     for (int row = 22; row <= 25; ++row) blank_run(con, row, 1, 80, row < 24);
 }
 
 void draw_question_box(Console& con, int n) {
-    set_color(con, 14, 0);
+    set_color(con, ColorRole::frame);
     draw_frame(con, 4, 6, 2, 4, FrameLines::double_);
-    set_color(con, 15, 0);
+    set_color(con, ColorRole::frame_text);
     locate(con, 5, n < 10 ? 5 : 4);
     put_number(con, n);
     put_line(con, "");
@@ -130,16 +132,16 @@ void draw_question_box(Console& con, int n) {
 
 void draw_clock_box(Console& con, int show) {
     if (show == 1) {
-        set_color(con, 15, 3);
+        set_color(con, ColorRole::clock);
         draw_frame(con, 3, 5, 69, 7, FrameLines::double_);
         locate(con, 4, 72);
         put_line(con, time_of_day(con).substr(0, 5));
     } else {
-        set_color(con, 0, 7);
+        set_color(con, ColorRole::shade);
         for (int row = 3; row <= 5; ++row) {
             locate(con, row, 69);
             put_text(con, repeated(kShade, 11));
         }
     }
-    set_color(con, 15, 4);
+    set_color(con, ColorRole::message_row);
 }
