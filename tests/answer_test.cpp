@@ -135,6 +135,127 @@ TEST(AnswerEntry, CursorIsHiddenOnceTheAnswerIsComplete) {
     }
 }
 
+// A page handed over while the answer is typed, with the clock at that moment.
+struct Shown {
+    Page page;
+    double clock;
+};
+
+// First blank of row `row` at the first key wait, or 0.
+int first_blank(const Page& page, int row) {
+    for (int col = 1; col <= kCols; ++col)
+        if (cell_of(page, row, col).ch == '_') return col;
+    return 0;
+}
+
+// A refused key shows on its blank in the refused key's colours until the next key or
+// 0.3 s, then the blank is back as it was; the bell and the score go on as before.
+TEST(AnswerEntry, RefusedKeyShowsOnItsBlankForAMoment) {
+    const Cell flash_colours = {0, 12, 0};
+    const unsigned char dot = 0xFA;
+    struct Case {
+        const char* name;
+        const char* keys;
+        const char* options;
+        int row;              // the row of the sentence with the blanks
+        int letters_before;   // right letters typed before the refused key
+        unsigned char shown;  // what the refused key shows
+        double lasts;         // seconds it shows
+        int bells, total, correct;
+    };
+    // Passive: "Der Ball wird geworfen." (12 letters); active: "Man wirft den Ball." (5).
+    const Case cases[] = {
+        {"wrong letter, bell on", "x \"wirdgeworfen\"", "11111010", 16, 0, 'x', 0.3, 1, 13, 12},
+        {"wrong letter, bell off", "x \"wirdgeworfen\"", "10111010", 16, 0, 'x', 0.3, 0, 13, 12},
+        {"the right letter at once ends it", "x ~w \"irdgeworfen\"", "11111010", 16, 0, 'x', 0.15,
+         1, 13, 12},
+        {"a capital", "w I \"irdgeworfen\"", "11111010", 16, 1, 'I', 0.3, 1, 13, 12},
+        {"Space as the first key", "Space \"wirdgeworfen\"", "11111010", 16, 0, dot, 0.3, 1, 13,
+         12},
+        {"Enter", "\"wi\" Enter \"rdgeworfen\"", "11111010", 16, 2, dot, 0.3, 1, 13, 12},
+        {"Backspace", "w Backspace \"irdgeworfen\"", "11111010", 16, 1, dot, 0.3, 1, 13, 12},
+        {"an umlaut from Alt+A", "w Alt+A \"irdgeworfen\"", "11111010", 16, 1, 0x84, 0.3, 1, 13,
+         12},
+        {"active sentence", "\"wi\" q \"rft\"", "11110010", 10, 2, 'q', 0.3, 1, 6, 5},
+        {"active sentence, bell off", "q \"wirft\"", "10110010", 10, 0, 'q', 0.3, 0, 6, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(c.keys, passdef(c.options));
+        run.prepare_question(1);
+        std::vector<Shown> shown;
+        run.backend.on_show = [&](const Page& page) { shown.push_back({page, run.backend.clock}); };
+        EXPECT_EQ(ask_question(run.p), QuestionEnd::finished);
+
+        const int col = first_blank(run.screen(0), c.row) + c.letters_before;
+        ASSERT_GT(col, c.letters_before) << "no blank on row " << c.row;
+        const Cell blank = cell_of(run.screen(0), c.row, col);
+        size_t flash = 0;
+        int flashes = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Cell cell = cell_of(shown[i].page, c.row, col);
+            if (cell.fg == flash_colours.fg && cell.bg == flash_colours.bg) {
+                flash = i;
+                ++flashes;
+            }
+        }
+        ASSERT_EQ(flashes, 1) << "one screen shows the refused key";
+        EXPECT_EQ(cell_of(shown[flash].page, c.row, col), (Cell{c.shown, 12, 0}));
+        ASSERT_LT(flash + 1, shown.size());
+        EXPECT_EQ(cell_of(shown[flash + 1].page, c.row, col), blank) << "then the blank";
+        EXPECT_NEAR(shown[flash + 1].clock - shown[flash].clock, c.lasts, 1e-9);
+        // Everywhere else the screen is the one before the refused key.
+        Page without_flash = shown[flash].page;
+        without_flash[(c.row - 1) * kCols + col - 1] = blank;
+        EXPECT_EQ(without_flash, shown[flash + 1].page);
+
+        EXPECT_EQ(run.backend.bells, c.bells);
+        EXPECT_EQ(run.p.scores.total_keys, c.total);
+        EXPECT_EQ(run.p.scores.correct_keys, c.correct);
+        EXPECT_EQ(run.p.scores.perfect_items, 0);
+        EXPECT_EQ(row_of(run.con.pages[0], 21), "Gut!");
+        EXPECT_EQ(first_blank(run.con.pages[0], c.row), 0) << "every blank filled";
+    }
+}
+
+// Keys that reach the program together with a refused key end its showing before it is
+// seen, and are taken in their order, none lost.
+TEST(AnswerEntry, KeysTypedTogetherWithARefusedKeyAreAllTaken) {
+    ProgramRun run("\"rdgeworfen\"", passdef("11111010"));
+    run.prepare_question(1);
+    bool typed = false;
+    run.backend.on_key_wait = [&] {
+        if (typed) return;
+        typed = true;
+        run.backend.queue = {"w", "x", "i"};  // "x" refused between two right letters
+    };
+    int flashes = 0;
+    run.backend.on_show = [&](const Page& page) { flashes += cell_of(page, 16, 40).bg == 0; };
+    ASSERT_EQ(ask_question(run.p), QuestionEnd::finished);
+    EXPECT_EQ(flashes, 0);
+    EXPECT_EQ(text_of(run.con.pages[0], 16, 30, 23), "Der Ball wird geworfen.");
+    EXPECT_EQ(run.p.scores.total_keys, 13) << "x and the twelve letters";
+    EXPECT_EQ(run.p.scores.correct_keys, 12);
+}
+
+// After a refused key the cursor is back on the blank the next letter goes to.
+TEST(AnswerEntry, CursorIsBackOnItsBlankAfterARefusedKey) {
+    ProgramRun run("w x", passdef("11111010"));
+    run.prepare_question(1);
+    std::vector<CursorSpot> during;
+    run.backend.on_show = [&](const Page& page) {
+        if (cell_of(page, 16, 40).bg == 0) during.push_back(run.backend.cursor);
+    };
+    try {
+        ask_question(run.p);
+    } catch (const ScriptEnded&) {
+    }
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0], CursorSpot{}) << "hidden while the refused key shows in its colours";
+    EXPECT_EQ(run.cursors.back(), (CursorSpot{16, 40}));
+    EXPECT_EQ(cell_of(run.screen(), 16, 40), cell_of(run.screen(0), 16, 40)) << "the blank";
+}
+
 TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
     ProgramRun run("\"wirdgeworfen\"", passdef("11111010"));
     run.prepare_question(1);

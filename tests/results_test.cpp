@@ -1,5 +1,6 @@
 #include "screens/results.h"
 
+#include "golden.h"
 #include "program_run.h"
 
 namespace {
@@ -146,12 +147,30 @@ TEST(ResultsScreen, BoxOverTheDrillPageThenThePageAgain) {
     EXPECT_EQ(r.con.pages[0], r.drill);
 }
 
-TEST(ResultsScreen, FewerThanFiveAttemptedShowsNoGradeAtAll) {
-    ResultsBox r("k", 10, 10, 4, 5);
-    for (int row : {12, 14, 16, 20})
-        EXPECT_EQ(text_of(r.box, row, 35, 40), std::string(40, ' ')) << row;
-    EXPECT_EQ(text_of(r.box, 12, 12, 17), "Number attempted:");
-    EXPECT_EQ(text_of(r.box, 20, 12, 12), "Final Grade:");
+// Fewer than five items attempted: no grade at all, and one line in the box says why.
+// Five items give the box without that line.
+TEST(ResultsScreen, TooFewItemsForAGradeAreExplainedInTheBox) {
+    const std::string why = "At least 5 items are needed for a grade.";
+    struct Case {
+        int attempted;
+        bool explained;
+        const char* golden;  // the whole box, or nullptr
+    };
+    for (Case c : {Case{0, true, nullptr}, Case{4, true, "results_four_attempted"},
+                   Case{5, false, "results_five_attempted"}}) {
+        SCOPED_TRACE(c.attempted);
+        ResultsBox r("k", 10, 10, c.attempted, c.attempted + 1);
+        EXPECT_EQ(text_of(r.box, 22, 4, 74),
+                  c.explained ? "        " + why + std::string(26, ' ') : std::string(74, ' '));
+        EXPECT_EQ(cell_of(r.box, 22, 12), c.explained ? (Cell{'A', 15, 0}) : (Cell{' ', 14, 0}));
+        for (int row : {12, 14, 16, 20})
+            EXPECT_EQ(text_of(r.box, row, 35, 40) == std::string(40, ' '), c.explained) << row;
+        EXPECT_EQ(text_of(r.box, 12, 12, 17), "Number attempted:");
+        EXPECT_EQ(text_of(r.box, 20, 12, 12), "Final Grade:");
+        if (c.golden != nullptr) {
+            EXPECT_TRUE(matches_golden(r.box, c.golden));
+        }
+    }
 }
 
 TEST(ResultsScreen, KeysWaitingWhenTheBoxAppearsDoNotCloseIt) {

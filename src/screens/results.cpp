@@ -13,7 +13,7 @@ struct Band {
 };
 
 // Items attempted. Nothing gives grade 4, and fewer than five items are not graded.
-constexpr Band kAttemptedBands[] = {{20, 0}, {18, 1}, {15, 2}, {10, 3}, {5, 5}};
+constexpr Band kAttemptedBands[] = {{20, 0}, {18, 1}, {15, 2}, {10, 3}, {kFewestGradedItems, 5}};
 // Percentage of right keystrokes; 97 lies above grade 1's band, so it shares grade 0's.
 constexpr Band kKeystrokeBands[] = {{97, 0}, {90, 1}, {80, 2}, {70, 3}, {60, 4}, {40, 5}, {0, 6}};
 // Percentage of items answered without a wrong key.
@@ -58,9 +58,9 @@ SessionGrades grade_session(int correct_keys, int total_keys, int perfect_items,
     SessionGrades g;
     int attempted = question_number - 1;
     g.attempted = band_grade(kAttemptedBands, attempted);
-    if (attempted >= 5 && total_keys != 0)
+    if (attempted >= kFewestGradedItems && total_keys != 0)
         g.keystroke = band_grade(kKeystrokeBands, percentage(correct_keys, total_keys));
-    if (attempted >= 5 && perfect_items != 0)
+    if (attempted >= kFewestGradedItems && perfect_items != 0)
         g.totally_correct = band_grade(kTotallyCorrectBands, percentage(perfect_items, attempted));
     if (g.attempted != kNotGraded && g.keystroke != kNotGraded && g.totally_correct != kNotGraded) {
         // The mean of the three, to the nearest grade: a third rounds down, two thirds up.
@@ -92,6 +92,12 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     }
     locate(con, 18, 12);
     put_text(con, repeated(cp437("─"), 42));
+    if (question_number - 1 < kFewestGradedItems) {
+        // Four empty grade lines would look like a fault without a word why.
+        locate(con, 22, 12);
+        put_text(con, "At least " + std::to_string(kFewestGradedItems) +
+                          " items are needed for a grade.");
+    }
     box.show();
     set_color(con, ColorRole::band_prompt);
     locate(con, 25, 30);

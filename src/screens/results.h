@@ -7,6 +7,8 @@
 
 // Grade numbers 0 ("Ausgezeichnet! (A+)") to 6 ("Ungenügend (F)"); 7 is not graded.
 constexpr int kNotGraded = 7;
+// A session with fewer items attempted gets no grade at all.
+constexpr int kFewestGradedItems = 5;
 
 struct SessionGrades {
     int attempted = kNotGraded;        // grade of the number of items attempted

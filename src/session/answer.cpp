@@ -1,6 +1,7 @@
 #include "session/answer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -22,18 +23,43 @@ constexpr char kCapU = static_cast<char>(0x9A);    // Ü
 // Seconds per step of the praise flag for each unit of praise_speed.
 constexpr double kFlagStepSeconds = 0.01;
 
+// How long a refused key stays on its blank when no other key comes first.
+constexpr double kRefusedKeySeconds = 0.3;
+// What a refused Space or control key shows: its own CP437 glyph ("♪" for Enter) would
+// look like a typed symbol.
+constexpr char kRefusedMark = static_cast<char>(0xFA);  // ·
+
 char lowered(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The next key of the entry, with the cursor on the blank it fills: blanks typed during
-// the entry are ignored.
-Command next_command(Console& con, int row, int col) {
+// The next key of the entry, with the cursor on the blank it fills: `held`, a key already
+// taken, if there is one; blanks typed during the entry are ignored.
+Command next_command(Console& con, int row, int col, std::string& held) {
     place_cursor(con, row, col);
-    Command key = read_command(con);
+    Command key = held.empty() ? read_command(con) : decode_key(std::exchange(held, ""));
     while (is_char(key.key, ' ')) key = read_command(con);
     hide_cursor(con);
     return key;
+}
+
+// Shows a refused key on the blank at `row`, `col` until the next key or a moment has
+// passed, then the blank as it was, in the colour it had. A key already waiting ends it at
+// once; it is taken and returned, to be the entry's next key ("" when none waited).
+std::string show_refused_key(Console& con, int row, int col, char key) {
+    const Cell blank = cell_at(con, con.active_page, row, col);
+    const int fg = con.fg, bg = con.bg;
+    const unsigned char code = static_cast<unsigned char>(key);
+    locate(con, row, col);
+    set_color(con, ColorRole::refused_key);
+    put_text(con, std::string(1, code <= ' ' || code == 0x7F ? kRefusedMark : key));
+    std::string waiting = poll_key(con);
+    if (waiting.empty()) wait_key(con, kRefusedKeySeconds);
+    locate(con, row, col);
+    set_color(con, blank.fg, blank.bg);
+    put_text(con, std::string(1, static_cast<char>(blank.ch)));
+    set_color(con, fg, bg);
+    return waiting;
 }
 
 // Draws the flag at `column` and waits one step; true when a key was pressed meanwhile.
@@ -84,15 +110,16 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
     set_color(con, panel.words);
     bool escaped = false;
     bool first = true;
+    std::string held;  // a key that came while a refused key was shown
     for (int w = 1; w <= sentence.blank_count && !escaped; ++w) {
         const std::string& word = sentence.blanks[w];
         for (size_t c = 0; c < word.size(); ++c) {
-            char expected = word[c];
+            const char expected = word[c];
+            const int column = sentence.blank_columns[w] + static_cast<int>(c);
             bool done = false;
             while (!done) {
                 Command key = first ? decode_key(std::string(1, first_key))
-                                    : next_command(con, panel.row,
-                                                   sentence.blank_columns[w] + static_cast<int>(c));
+                                    : next_command(con, panel.row, column, held);
                 first = false;
                 if (key.kind == CommandKind::leave) {
                     escaped = true;
@@ -113,12 +140,13 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                 ++p.scores.total_keys;
                 if (is_right_key(key.letter, expected)) {
                     ++p.scores.correct_keys;
-                    locate(con, panel.row, sentence.blank_columns[w] + static_cast<int>(c));
+                    locate(con, panel.row, column);
                     put_text(con, std::string(1, expected));
                     done = true;
                 } else {
                     if (p.settings.option_flags[1] == '1') beep(con);
                     p.scores.item_fault = 1;
+                    held = show_refused_key(con, panel.row, column, key.letter);
                 }
             }
             if (escaped) break;

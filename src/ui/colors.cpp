@@ -33,6 +33,9 @@ constexpr ColorRow kColors[] = {
     {ColorRole::rodizav_panel, {9, 1}},
     {ColorRole::rodizav_words, {15, 1}},
     {ColorRole::rodizav_highlight, {14, 1}},
+    // On black, so it stands apart from both panels, and unreversed where a terminal has no
+    // colours and shows the panels reversed.
+    {ColorRole::refused_key, {12, 0}},
     {ColorRole::box, {0, 3}},
     {ColorRole::box_label, {4, 3}},
     {ColorRole::selected_row, {15, 0}},

@@ -27,6 +27,7 @@ enum class ColorRole {
     rodizav_panel,      // the RODIZAV panel, its name and its grammar labels
     rodizav_words,      // the passive sentence
     rodizav_highlight,  // words of the highlighted category in the passive sentence
+    refused_key,        // a refused key, shown for a moment on its blank in either panel
     box,                // a pop-up box of the menu bar and its text
     box_label,          // the labels of the verb forms box
     selected_row,       // the cursor row of a list in a box

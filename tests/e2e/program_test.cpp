@@ -75,16 +75,20 @@ class ProgramTest : public ::testing::Test {
         return {kBlankRow, 0};
     }
 
-    // Tries letters until one is right and fills a blank; a wrong one rings the bell.
+    // Tries letters until one is right and fills a blank; a wrong one rings the bell and
+    // shows on the blank for a moment, off the panel's blue.
     bool type_right_letter() {
+        if (!cursor_on_next_blank()) return false;
+        const ScreenPos blank = term->cursor_position();
+        auto filled = [&] {
+            ScreenCell cell = term->cell(blank.row, blank.col);
+            return cell.text != "_" && cell.bg == palette(1);
+        };
         for (char letter : std::string_view("enisratdhulcgmobwfkzpvjyxq")) {
-            std::string row = term->row_text(kBlankRow);
             int bells = term->bells();
             term->send(std::string(1, letter));
-            if (!term->wait_until(
-                    [&] { return term->bells() > bells || term->row_text(kBlankRow) != row; }))
-                return false;
-            if (term->row_text(kBlankRow) != row) return true;
+            if (!term->wait_until([&] { return term->bells() > bells || filled(); })) return false;
+            if (filled()) return true;
         }
         return false;
     }
@@ -687,6 +691,50 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTypeTest, ::testing::ValuesIn(kTerminalTypes),
                          [](const auto& info) { return test_name(info.param.term); });
+
+struct RefusedKeyLook {
+    const char* term;
+    ScreenCell shown;  // the refused "#" on its blank
+};
+
+class RefusedKeyTest : public ProgramTest, public ::testing::WithParamInterface<RefusedKeyLook> {};
+
+// With the beep off, a refused key shows on its blank, apart from the panel's cells in
+// every kind of terminal (unreversed where the panels are reversed), and after a moment
+// the blank is back as it was, with the cursor on it.
+TEST_P(RefusedKeyTest, ShowsOnItsBlankThenTheBlankAgain) {
+    std::ofstream(folder.path() / "passdef", std::ios::binary) << "1100000\r\n10111010\r\n 1 \r\n";
+    Options options;
+    options.term = GetParam().term;
+    start(options);
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    ASSERT_TRUE(cursor_on_next_blank()) << term->screen_text();
+    const ScreenPos blank = term->cursor_position();
+    const ScreenCell before = term->cell(blank.row, blank.col);
+    const auto sent = std::chrono::steady_clock::now();
+    term->send("#");
+    ASSERT_TRUE(term->wait_until([&] { return term->cell(blank.row, blank.col).text == "#"; }))
+        << term->screen_text();
+    EXPECT_EQ(term->cell(blank.row, blank.col), GetParam().shown);
+    ScreenCell look = term->cell(blank.row, blank.col);
+    look.text = before.text;
+    EXPECT_NE(look, before) << "it looks otherwise than the blank";
+    ASSERT_TRUE(term->wait_until([&] {
+        return term->cell(blank.row, blank.col) == before && term->cursor_visible() &&
+               term->cursor_position() == blank;
+    })) << term->screen_text();
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 290ms) << "it stays for a moment";
+    EXPECT_EQ(term->bells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RefusedKeyTest,
+    ::testing::Values(RefusedKeyLook{"xterm-256color", {"#", palette(12), palette(0), false}},
+                      RefusedKeyLook{"xterm", {"#", palette(4), palette(0), true}},
+                      RefusedKeyLook{"vt100", {"#", -1, -1, true}}),
+    [](const auto& info) { return test_name(info.param.term); });
 
 // Without colours the highlighted words are underlined: reversed like the rest of the
 // panel, they would not stand apart otherwise.
