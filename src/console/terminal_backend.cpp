@@ -160,6 +160,10 @@ constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CY
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 // The yellow that highlights a word category.
 constexpr int kHighlightYellow = 14;
+// The drill's main colours, bright white on blue: with 16 colours they are colour pair 0,
+// so that the commonest cell, a typed letter among them, needs no colour sequence.
+constexpr int kMainFg = 15;
+constexpr int kMainBg = 1;
 
 enum class ColourMode { sixteen, eight, none };
 
@@ -325,6 +329,7 @@ struct TerminalBackend::State {
     bool too_small = false;    // terminal below 80 x 25: the request is shown
 
     void set_up_colours();
+    void use_main_colours_in_pair0(bool main);
     short pair_of(int fg, int bg) const;
     attr_t attrs_of(int& fg, int bg) const;
     void draw_cell(int row, int col, const Cell& cell);
@@ -342,15 +347,14 @@ struct TerminalBackend::State {
     bool drain(bool ready = false);
 };
 
-// Colour pairs: with 16 colours one pair per foreground and background (1..128);
-// with 8, pair 0 is white on black and the foreground is stored inverted.
+// Colour pairs: with 16 colours one pair per foreground and background (1..128), and the
+// main colours in pair 0; with 8, pair 0 is white on black and the foreground is stored
+// inverted.
 void TerminalBackend::State::set_up_colours() {
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
         colours = ColourMode::sixteen;
-        // Every cell has a pair of its own, so pair 0 can be the terminal's default
-        // colours: the reset curses sends after each update is then the short one.
-        use_default_colors();
+        use_main_colours_in_pair0(true);
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 8; ++bg)
                 init_pair(static_cast<short>(1 + fg * 8 + bg),
@@ -364,9 +368,21 @@ void TerminalBackend::State::set_up_colours() {
     }
 }
 
+// With 16 colours, pair 0 holds the main colours while the page shows: curses leaves each
+// update in pair 0's colours, so a following update in the main colours sends no colour
+// at all. The size request has the terminal's own colours in it.
+void TerminalBackend::State::use_main_colours_in_pair0(bool main) {
+    if (colours != ColourMode::sixteen) return;
+    if (main)
+        assume_default_colors(kAnsiOf[kMainFg & 7] + 8, kAnsiOf[kMainBg]);
+    else
+        assume_default_colors(-1, -1);
+}
+
 short TerminalBackend::State::pair_of(int fg, int bg) const {
     switch (colours) {
         case ColourMode::sixteen:
+            if (fg == kMainFg && bg == kMainBg) return 0;
             return static_cast<short>(1 + fg * 8 + bg);
         case ColourMode::eight:
             return static_cast<short>((7 - (fg & 7)) * 8 + bg);
@@ -438,6 +454,7 @@ void TerminalBackend::State::paint() {
 // A short request, centred and cut to whatever fits: nothing is drawn outside the screen.
 void TerminalBackend::State::show_size_request() {
     show_cursor(false);
+    use_main_colours_in_pair0(false);  // the request is in the terminal's own colours
     werase(stdscr);
     const std::vector<std::string> lines = size_request(LINES, COLS);
     const int count = static_cast<int>(lines.size());
@@ -461,6 +478,7 @@ void TerminalBackend::State::on_resize() {
         show_size_request();
         return;
     }
+    use_main_colours_in_pair0(true);
     werase(stdscr);
     drawn_valid = false;
     clearok(curscr, TRUE);
@@ -593,11 +611,11 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     typeahead(-1);          // an update always goes out whole, even with keys waiting
     curs_set(0);
     turn_off_flow_control();
-    s.set_up_colours();
     // Until curses has once left its screen and taken it back, it writes at every cursor
     // move; after that an update goes out in one write.
     endwin();
     doupdate();
+    s.set_up_colours();
     s.decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     s.decoder.terminal_keys = terminfo_keys();
     s.too_small = LINES < kRows || COLS < kCols;
