@@ -1,6 +1,6 @@
 // Peak resident memory of the program (VmHWM) after the title, a question, a few typed
 // letters and the results screen, read just before the exit is confirmed. Its floor is
-// the key probe of the tests: the same back-end and libraries with nothing else.
+// a minimal curses program that has shown a page and three keys.
 #include <string>
 
 #include "process_stats.h"
@@ -22,11 +22,13 @@ bool step(Terminal& terminal, const char* keys, const std::string& expected) {
     return shown;
 }
 
-long probe_peak_kb() {
+long floor_peak_kb() {
     RunFolder folder;
-    Terminal probe(key_probe_path(), folder.path());
+    Options options;
+    options.args = {"--pair1"};
+    Terminal probe(SATZ_CURSES_FLOOR, folder.path(), options);
     probe.send("abc");
-    probe.wait_for_text(24, 1, "keys: 3");
+    probe.wait_for_text(12, 40, "c");
     return status_kb(probe.pid(), "VmHWM");
 }
 
@@ -45,8 +47,8 @@ int main() {
         return 1;
     long peak = status_kb(terminal.pid(), "VmHWM");
     std::printf("  resident now %ld kB, peak %ld kB\n", status_kb(terminal.pid(), "VmRSS"), peak);
-    report("peak resident memory (VmHWM)", peak / 1024.0, "MB", 8, probe_peak_kb() / 1024.0,
-           "key probe");
+    report("peak resident memory (VmHWM)", peak / 1024.0, "MB", 3.5, floor_peak_kb() / 1024.0,
+           "minimal curses");
     terminal.send("y");
     terminal.wait_exit(std::chrono::milliseconds(8000));  // the farewell takes about five seconds
     return 0;

@@ -9,9 +9,13 @@
 // waits again (the scheduler's count, which a busy machine does not inflate), and the bytes
 // it wrote, beside the model and the floor of that screen change.
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -234,6 +238,81 @@ void print_kinds(const Session& cold, const Session& warm) {
     }
 }
 
+// The floors, paced like a learner: one key, the answer waited for, then a pause. The
+// median CPU and bytes of a key.
+struct PacedFloor {
+    double cpu = NAN;   // median CPU seconds of a key
+    double sent = NAN;  // median bytes written for a key
+};
+
+PacedFloor paced_floor(const char* mode, int keys) {
+    RunFolder folder;
+    Options options;
+    options.args = {mode};
+    Terminal t(SATZ_CURSES_FLOOR, folder.path(), options);
+    t.wait_quiet(100ms);
+    t.wait_idle();
+    std::vector<double> cpu, sent;
+    for (int i = 0; i < keys; ++i) {
+        const std::string letter(1, static_cast<char>('a' + i % 26));
+        const size_t start = t.output().size();
+        const double before = cpu_seconds(t.pid());
+        t.send(letter);
+        if (!t.wait_until([&] { return t.text(12, 40, 1) == letter; }, 3000ms))
+            fail(t, std::string("no answer from the floor program ") + mode);
+        t.wait_input_read();
+        t.wait_quiet(20ms);
+        t.wait_idle();
+        cpu.push_back(cpu_seconds(t.pid()) - before);
+        sent.push_back(static_cast<double>(t.output().size() - start));
+    }
+    t.kill(SIGKILL);
+    t.wait_exit(3000ms);
+    return {median(cpu), median(sent)};
+}
+
+// System calls per right letter: strace counts them over the right letters of one
+// question, typed at a learner's pace. -1 when strace is missing or failed.
+double syscalls_per_right_letter(Terminal& t, const AnswerBook& book, int q) {
+    const std::string* answer = shown_answer(t, book);
+    if (answer == nullptr || answer->size() < 2) return -1;
+    const std::string letters = answer->substr(0, answer->size() - 1);  // not the last one
+    char counts[] = "/tmp/satz-strace-XXXXXX";
+    const int fd = mkstemp(counts);
+    if (fd < 0) return -1;
+    close(fd);
+    const std::string pid = std::to_string(t.pid());
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        execlp("strace", "strace", "-q", "-f", "-c", "-o", counts, "-p", pid.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // strace stops the process to attach: the attachment has happened once it is gone
+    // through a wait; a moment more lets it settle.
+    t.wait_until([] { return false; }, 300ms);
+    Session ignored;
+    for (char c : letters) {
+        const std::vector<ScreenCell> before = t.snapshot();
+        key(t, ignored, "right letter", utf8(std::string(1, c)),
+            [&] { return t.snapshot() != before; });
+    }
+    kill(tracer, SIGINT);
+    int status = 0;
+    waitpid(tracer, &status, 0);
+    std::ifstream file(counts);
+    std::string line, last;
+    while (std::getline(file, line))
+        if (line.find("total") != std::string::npos) last = line;
+    unlink(counts);
+    (void)q;
+    // "100.00  0.000123  1  42  3  total": the fourth field is the number of calls.
+    double percent = 0, seconds = 0, per_call = 0, calls = -1;
+    if (std::sscanf(last.c_str(), "%lf %lf %lf %lf", &percent, &seconds, &per_call, &calls) != 4)
+        return -1;
+    return calls / static_cast<double>(letters.size());
+}
+
 }  // namespace
 
 int main() {
@@ -246,6 +325,7 @@ int main() {
     const double children_before = children_cpu_seconds();
     Session cold, warm;
     double whole_run = 0;
+    double syscalls = -1;
     {
         Terminal t(program_path(), folder.path());
         if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no title screen");
@@ -260,13 +340,36 @@ int main() {
         t.wait_idle();
         warm = run_session(t, book);
         whole_run = cpu_seconds(t.pid()) - start_cpu;
+        // A third session's first question, its right letters traced.
+        t.send(" ");
+        if (!t.wait_for_text(8, 22, "Exit from program.")) fail(t, "no exit question");
+        t.send("n");
+        if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no third title");
+        t.wait_idle();
+        t.send("x");
+        if (!t.wait_until([&] { return shows_question(t, book, 1); })) fail(t, "no question");
+        t.wait_quiet(50ms);
+        t.wait_idle();
+        syscalls = syscalls_per_right_letter(t, book, 1);
         t.kill(SIGTERM);
         if (!t.wait_exit(3000ms)) fail(t, "the program did not end on SIGTERM");
     }
     const double children = children_cpu_seconds() - children_before;
     print_load("after");
 
+    // The floors in the same run, in turn.
+    constexpr int kFloorKeys = 60;
+    const PacedFloor curses_pair1 = paced_floor("--pair1", kFloorKeys);
+    const PacedFloor curses_pair0 = paced_floor("--pair0", kFloorKeys);
+    const PacedFloor raw_loop = paced_floor("--raw", kFloorKeys);
+
     print_kinds(cold, warm);
+    std::printf("  %-38s %5d %11s %8.1f us %10s %8.0f\n", "floor: minimal curses, colour pair 1",
+                kFloorKeys, "", curses_pair1.cpu * 1e6, "", curses_pair1.sent);
+    std::printf("  %-38s %5d %11s %8.1f us %10s %8.0f\n", "floor: minimal curses, colour pair 0",
+                kFloorKeys, "", curses_pair0.cpu * 1e6, "", curses_pair0.sent);
+    std::printf("  %-38s %5d %11s %8.1f us %10s %8.0f\n", "floor: poll, read and write", kFloorKeys,
+                "", raw_loop.cpu * 1e6, "", raw_loop.sent);
     std::printf(
         "  program CPU from the first title to the end: %.2f ms by the scheduler's "
         "count, %.2f ms by getrusage of the whole process (start and end included)\n",
@@ -288,6 +391,13 @@ int main() {
     report("CPU per key, warm (" + std::to_string(warm.keys.size()) + " keys)",
            warm.cpu() / keys * 1e6, "us", 10e3 / keys,
            (per_key_floor + headless.warm_median / keys) * 1e6, "floor + headless");
+    const KindFigures right = kind_figures(warm, "right letter");
+    report("right letter, median CPU, warm", right.cpu_median * 1e6, "us",
+           0.85 * curses_pair1.cpu * 1e6, curses_pair1.cpu * 1e6, "minimal curses, pair 1");
+    report_line("right letter, bytes (median)", right.sent, "B", 3, true, right.model, right.floor,
+                "");
+    report_line("system calls per right letter (strace)", syscalls, "", 4, true, NAN, 3,
+                "poll, read, write");
     double model = 0, floor = 0;
     for (const auto& k : warm.keys) {
         model += static_cast<double>(k.model);

@@ -1,7 +1,7 @@
 // Time from starting the program until the emulator shows the complete first screen
 // (the title over the drill page, down to the last row). Median of several runs; the
 // figure includes starting the process and the emulator's parsing, so it is an upper
-// bound of the program's own share. Its floor is the same measure for the key probe of
+// bound of the program's own share. Its floor is the same measure for the minimal curses of
 // the tests, a minimal program on the same back-end and libraries, started in turn with
 // the program in the same run (so a busy machine slows both alike).
 #include <algorithm>
@@ -62,8 +62,8 @@ int main() {
             return t.text(21, 26, 27) == " Press any key to continue " &&
                    t.text(9, 8, 13) == "SatzWandlerei" && t.cell(25, 80).bg == 6;
         });
-        // The probe's one-cell page is blue down to the last cell.
-        Start k = start_time(key_probe_path(), {"--one-cell"},
+        // The minimal curses program's page is blue down to the last cell.
+        Start k = start_time(SATZ_CURSES_FLOOR, {"--pair1"},
                              [](Terminal& t) { return t.cell(25, 80).bg == 4; });
         if (p.ms < 0 || k.ms < 0) return 1;
         program.push_back(p.ms);
@@ -73,14 +73,14 @@ int main() {
     }
     print_load("after");
     std::printf(
-        "  program: min %.1f ms, max %.1f ms; key probe: min %.1f ms, max %.1f ms (%d runs)\n",
+        "  program: min %.1f ms, max %.1f ms; minimal curses: min %.1f ms, max %.1f ms (%d runs)\n",
         *std::min_element(program.begin(), program.end()),
         *std::max_element(program.begin(), program.end()),
         *std::min_element(probe.begin(), probe.end()),
         *std::max_element(probe.begin(), probe.end()), kRuns);
-    report("start to the first complete screen (median, wall clock)", median(program), "ms", 30,
-           median(probe), "key probe");
-    report("CPU from start to the first complete screen (median)", median(program_cpu), "ms", 30,
-           median(probe_cpu), "key probe");
+    report("start to the first complete screen (median, wall clock)", median(program), "ms",
+           median(probe) + 1.5, median(probe), "minimal curses");
+    report("CPU from start to the first complete screen (median)", median(program_cpu), "ms",
+           median(probe_cpu) + 1.5, median(probe_cpu), "minimal curses");
     return 0;
 }

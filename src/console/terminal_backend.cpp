@@ -35,6 +35,7 @@ namespace {
 // Set by the signal handlers, read by the main flow; the first ending signal wins.
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_continued = 0;  // back from a stop that gave up the terminal
 // Written by the handlers so that a wait in poll() wakes up: no signal slips in between
 // a check of the flags and the start of the wait.
 int g_wake_pipe[2] = {-1, -1};
@@ -118,6 +119,31 @@ extern "C" void note_resize(int) {
     wake_up();
 }
 
+// Ctrl+Z: the terminal goes back to the shell as at the end, the program stops, and once
+// it is continued the main flow takes the terminal again and draws the screen anew.
+// Curses would install a stop handler of its own otherwise, and swap it out around
+// every screen update (two system calls each time).
+extern "C" void stop_for_shell(int) {
+    const int saved = errno;
+    const bool had_terminal = g_program_mode != 0;
+    leave_terminal_in_handler();
+    struct sigaction action {
+    }, ours{};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &action, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // the program stops here until it is continued
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (had_terminal) g_continued = 1;
+    wake_up();
+    errno = saved;
+}
+
 // The rest of a key's bytes must come within this many milliseconds; a lone Esc is the
 // Esc key once they have passed.
 constexpr int kEscDelayMs = 25;
@@ -134,6 +160,10 @@ constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CY
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 // The yellow that highlights a word category.
 constexpr int kHighlightYellow = 14;
+// The drill's main colours, bright white on blue: with 16 colours they are colour pair 0,
+// so that the commonest cell, a typed letter among them, needs no colour sequence.
+constexpr int kMainFg = 15;
+constexpr int kMainBg = 1;
 
 enum class ColourMode { sixteen, eight, none };
 
@@ -192,6 +222,8 @@ void install_signal_handlers() {
     sigemptyset(&action.sa_mask);
     action.sa_handler = note_resize;
     for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &action, nullptr);
+    action.sa_handler = stop_for_shell;
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 // At the end, each signal does again what it did before the program started.
@@ -258,6 +290,7 @@ bool input_within(int ms) {
 bool terminal_is_usable();
 std::vector<KeySequence> terminfo_keys();
 std::string leave_sequence(int rows);
+std::string enter_sequence();
 
 // The back-end alive in this process, so std::terminate can give the terminal back.
 TerminalBackend* g_live_backend = nullptr;
@@ -281,7 +314,10 @@ struct TerminalBackend::State {
     // typist otherwise).
     unsigned long presses_at_show = 0;
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
-    bool page_due = false;      // a page was handed over that has not gone out yet
+    // A look at the terminal found nothing more to read, and since then no page was handed
+    // over, no key taken and no wait ended: another look now would only find the same.
+    bool input_seen_empty = false;
+    bool page_due = false;  // a page was handed over that has not gone out yet
     std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
     double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
     Page page{};           // the page last handed over
@@ -293,6 +329,7 @@ struct TerminalBackend::State {
     bool too_small = false;    // terminal below 80 x 25: the request is shown
 
     void set_up_colours();
+    void use_main_colours_in_pair0(bool main);
     short pair_of(int fg, int bg) const;
     attr_t attrs_of(int& fg, int bg) const;
     void draw_cell(int row, int col, const Cell& cell);
@@ -302,22 +339,22 @@ struct TerminalBackend::State {
     bool runs_on(double seconds);
     void show_size_request();
     void on_resize();
-    void follow_size();
+    void follow_size(bool repaint);
+    void resume();
 
     void check_signals();
     size_t read_available(bool ready);
     bool drain(bool ready = false);
 };
 
-// Colour pairs: with 16 colours one pair per foreground and background (1..128);
-// with 8, pair 0 is white on black and the foreground is stored inverted.
+// Colour pairs: with 16 colours one pair per foreground and background (1..128), and the
+// main colours in pair 0; with 8, pair 0 is white on black and the foreground is stored
+// inverted.
 void TerminalBackend::State::set_up_colours() {
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
         colours = ColourMode::sixteen;
-        // Every cell has a pair of its own, so pair 0 can be the terminal's default
-        // colours: the reset curses sends after each update is then the short one.
-        use_default_colors();
+        use_main_colours_in_pair0(true);
         for (int fg = 0; fg < 16; ++fg)
             for (int bg = 0; bg < 8; ++bg)
                 init_pair(static_cast<short>(1 + fg * 8 + bg),
@@ -331,9 +368,21 @@ void TerminalBackend::State::set_up_colours() {
     }
 }
 
+// With 16 colours, pair 0 holds the main colours while the page shows: curses leaves each
+// update in pair 0's colours, so a following update in the main colours sends no colour
+// at all. The size request has the terminal's own colours in it.
+void TerminalBackend::State::use_main_colours_in_pair0(bool main) {
+    if (colours != ColourMode::sixteen) return;
+    if (main)
+        assume_default_colors(kAnsiOf[kMainFg & 7] + 8, kAnsiOf[kMainBg]);
+    else
+        assume_default_colors(-1, -1);
+}
+
 short TerminalBackend::State::pair_of(int fg, int bg) const {
     switch (colours) {
         case ColourMode::sixteen:
+            if (fg == kMainFg && bg == kMainBg) return 0;
             return static_cast<short>(1 + fg * 8 + bg);
         case ColourMode::eight:
             return static_cast<short>((7 - (fg & 7)) * 8 + bg);
@@ -380,14 +429,18 @@ void TerminalBackend::State::show_cursor(bool on) {
 // Brings stdscr up to the last page and lets curses send what changed. The cursor is
 // hidden before the update and shown after it, so it never wanders over the screen.
 void TerminalBackend::State::paint() {
+    // A row that has not changed, the most of them, costs one comparison.
+    constexpr size_t kRowBytes = kCols * sizeof(Cell);
     for (int row = 0; row < kRows; ++row) {
+        const size_t first = static_cast<size_t>(row * kCols);
+        if (drawn_valid && std::memcmp(&drawn[first], &page[first], kRowBytes) == 0) continue;
         for (int col = 0; col < kCols; ++col) {
-            size_t i = static_cast<size_t>(row * kCols + col);
+            const size_t i = first + static_cast<size_t>(col);
             if (drawn_valid && drawn[i] == page[i]) continue;
             draw_cell(row, col, page[i]);
         }
+        std::memcpy(&drawn[first], &page[first], kRowBytes);
     }
-    drawn = page;
     drawn_valid = true;
     const bool cursor_shown = cursor.row > 0;
     if (!cursor_shown) show_cursor(false);
@@ -401,6 +454,7 @@ void TerminalBackend::State::paint() {
 // A short request, centred and cut to whatever fits: nothing is drawn outside the screen.
 void TerminalBackend::State::show_size_request() {
     show_cursor(false);
+    use_main_colours_in_pair0(false);  // the request is in the terminal's own colours
     werase(stdscr);
     const std::vector<std::string> lines = size_request(LINES, COLS);
     const int count = static_cast<int>(lines.size());
@@ -424,6 +478,7 @@ void TerminalBackend::State::on_resize() {
         show_size_request();
         return;
     }
+    use_main_colours_in_pair0(true);
     werase(stdscr);
     drawn_valid = false;
     clearok(curscr, TRUE);
@@ -435,23 +490,49 @@ void TerminalBackend::State::on_resize() {
     }
 }
 
-// Takes the window size from the terminal after SIGWINCH (or a return from a stop).
-void TerminalBackend::State::follow_size() {
+// Takes the window size from the terminal after SIGWINCH (or a return from a stop); with
+// `repaint` the screen is drawn anew also when the size is the same.
+void TerminalBackend::State::follow_size(bool repaint) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-        return;
-    if (size.ws_row == LINES && size.ws_col == COLS) return;
-    resize_term(size.ws_row, size.ws_col);
-    set_leave_bytes(leave_sequence(LINES));
-    on_resize();
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS)) {
+        resize_term(size.ws_row, size.ws_col);
+        set_leave_bytes(leave_sequence(LINES));
+        repaint = true;
+    }
+    if (repaint) on_resize();
+}
+
+// Back from a stop: the program's terminal modes, curses' screen and keypad mode, the
+// cursor as curses last knew it, and every cell drawn again.
+void TerminalBackend::State::resume() {
+    reset_prog_mode();
+    const std::string bytes = enter_sequence();
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    g_program_mode = 1;
+    // The shell left the cursor visible: curses is told so, and the next update hides it.
+    curs_set(1);
+    cursor_on = true;
+    if (!have_page || cursor.row <= 0) show_cursor(false);
+    follow_size(true);
 }
 
 // Ends the program from the main flow after an ending signal; follows a resize.
 void TerminalBackend::State::check_signals() {
     if (g_signal != 0) throw TerminalGone{g_signal};
+    if (g_continued != 0 && !ended) {
+        g_continued = 0;
+        g_resized = 0;
+        resume();
+    }
     if (g_resized != 0 && !ended) {
         g_resized = 0;
-        follow_size();
+        follow_size(false);
     }
 }
 
@@ -491,6 +572,7 @@ bool TerminalBackend::State::drain(bool ready) {
         read_any = true;
         if (n < kReadSize) break;
     }
+    input_seen_empty = true;
     while (key_incomplete(decoder)) {
         if (input_within(kEscDelayMs) && read_available(false) > 0) {
             read_any = true;
@@ -529,6 +611,10 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     typeahead(-1);          // an update always goes out whole, even with keys waiting
     curs_set(0);
     turn_off_flow_control();
+    // Until curses has once left its screen and taken it back, it writes at every cursor
+    // move; after that an update goes out in one write.
+    endwin();
+    doupdate();
     s.set_up_colours();
     s.decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     s.decoder.terminal_keys = terminfo_keys();
@@ -557,7 +643,7 @@ void TerminalBackend::end() {
     curs_set(1);
     endwin();
     g_program_mode = 0;        // until here a handler that ends the program gives it back
-    signal(SIGTSTP, SIG_DFL);  // curses' stop handler must not outlive its screen
+    signal(SIGTSTP, SIG_DFL);  // the stop handler must not outlive the screen
     delscreen(s.screen);
     s.screen = nullptr;
     std::fflush(stdout);
@@ -567,7 +653,7 @@ void TerminalBackend::end() {
 // The page handed over last goes out now. Keys typed before it appears are older than it.
 void TerminalBackend::State::show_page() {
     page_due = false;
-    drain();
+    if (!input_seen_empty) drain();
     presses_at_show = decoder.presses;
     screen_fresh = true;
     if (!too_small) paint();
@@ -590,6 +676,7 @@ void TerminalBackend::show(const Page& page, CursorSpot cursor) {
     s.page = page;
     s.cursor = cursor;
     s.have_page = true;
+    s.input_seen_empty = false;
     if (s.ended) return;
     // It goes out when the program next waits or sleeps: a step of a fast animation may be
     // drawn together with the next ones.
@@ -615,7 +702,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
     const bool fresh = s.screen_fresh;
     s.screen_fresh = false;
     const bool none_queued = s.decoder.keys.empty();
-    if (!fresh) s.drain();
+    if (!fresh && !s.input_seen_empty) s.drain();
     const unsigned long before = fresh ? s.presses_at_show : s.decoder.presses;
     // But a key that came in the moment after the caller last looked, and found none, is
     // the key it waits for: else get_key would wait on with a key in the queue.
@@ -635,6 +722,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
             ms = static_cast<int>(left.count());
         }
         short events = wait_for_input(ms);
+        s.input_seen_empty = false;
         s.check_signals();
         if (events & (POLLERR | POLLNVAL)) throw TerminalGone{SIGHUP};
         if (events == 0) continue;  // a handler woke us, or the time is up
@@ -656,6 +744,7 @@ std::string TerminalBackend::take_key() {
     if (s.decoder.keys.empty()) return "";
     std::string key = std::move(s.decoder.keys.front());
     s.decoder.keys.pop_front();
+    s.input_seen_empty = false;  // the caller works on the key while more may come
     return key;
 }
 
@@ -683,6 +772,7 @@ void TerminalBackend::sleep(double seconds) {
     }
     if (!s.ended && s.page_due) s.show_page();
     s.screen_fresh = false;
+    s.input_seen_empty = false;
     seconds += s.time_owed;
     s.time_owed = 0;
     if (!(seconds > 0)) return;
@@ -729,6 +819,16 @@ std::string leave_sequence(int rows) {
     add("cnorm");
     add("rmkx");
     add("rmcup");
+    return bytes;
+}
+
+// What taking the terminal back after a stop sends: curses' screen and the keypad mode.
+std::string enter_sequence() {
+    std::string bytes;
+    for (const char* capability : {"smcup", "smkx"}) {
+        const char* text = tigetstr(capability);
+        if (text != nullptr && text != reinterpret_cast<char*>(-1)) bytes += text;
+    }
     return bytes;
 }
 

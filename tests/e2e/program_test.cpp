@@ -259,6 +259,42 @@ TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
     EXPECT_EQ(term->bells(), 0);
 }
 
+// A right letter goes out as the letter alone: the cursor already stands on its blank, and
+// every update leaves the terminal in the drill's main colours. The letter still shows in
+// bright white on blue.
+TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
+    start();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    ASSERT_TRUE(cursor_on_next_blank());
+    for (int typed = 1; typed <= 2; ++typed) {
+        SCOPED_TRACE("right letter " + std::to_string(typed));
+        const ScreenPos place = next_blank();
+        ASSERT_TRUE(term->wait_quiet(50ms));
+        size_t sent = 0;
+        for (char letter : std::string_view("enisratdhulcgmobwfkzpvjyxq")) {
+            const std::string row = term->row_text(kBlankRow);
+            const int bells = term->bells();
+            const size_t start = term->output().size();
+            term->send(std::string(1, letter));
+            ASSERT_TRUE(term->wait_until(
+                [&] { return term->bells() > bells || term->row_text(kBlankRow) != row; }));
+            if (term->row_text(kBlankRow) == row) continue;
+            ASSERT_TRUE(term->wait_quiet(50ms));
+            sent = term->output().size() - start;
+            break;
+        }
+        // The next blank follows at once: no cursor move is needed.
+        ASSERT_EQ(next_blank(), (ScreenPos{place.row, place.col + 1})) << term->screen_text();
+        EXPECT_LE(sent, 3u) << hex(term->output().substr(term->output().size() - sent));
+        EXPECT_NE(term->cell(place.row, place.col).text, "_");
+        EXPECT_EQ(term->cell(place.row, place.col).fg, palette(15));
+        EXPECT_EQ(term->cell(place.row, place.col).bg, palette(1));
+        EXPECT_TRUE(cursor_on_next_blank());
+    }
+}
+
 TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     start();
     wait_for_title();
