@@ -273,14 +273,28 @@ TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
         const ScreenPos place = next_blank();
         ASSERT_TRUE(term->wait_quiet(50ms));
         size_t sent = 0;
+        // A wrong letter rings the bell and shows on the blank for a moment, off the
+        // panel's blue: the bytes are counted for a right one, sent once that has passed.
+        auto filled = [&] {
+            const ScreenCell cell = term->cell(place.row, place.col);
+            return cell.text != "_" && cell.bg == palette(1);
+        };
+        auto blank_again = [&] {
+            return term->cell(place.row, place.col).text == "_" && term->cursor_visible() &&
+                   term->cursor_position() == place;
+        };
         for (char letter : std::string_view("enisratdhulcgmobwfkzpvjyxq")) {
-            const std::string row = term->row_text(kBlankRow);
+            ASSERT_TRUE(term->wait_quiet(50ms));
             const int bells = term->bells();
             const size_t start = term->output().size();
             term->send(std::string(1, letter));
-            ASSERT_TRUE(term->wait_until(
-                [&] { return term->bells() > bells || term->row_text(kBlankRow) != row; }));
-            if (term->row_text(kBlankRow) == row) continue;
+            ASSERT_TRUE(term->wait_until([&] { return term->bells() > bells || filled(); }));
+            if (!filled()) {
+                ASSERT_TRUE(
+                    term->wait_until([&] { return term->cell(place.row, place.col).text != "_"; }));
+                ASSERT_TRUE(term->wait_until(blank_again)) << term->screen_text();
+                continue;
+            }
             ASSERT_TRUE(term->wait_quiet(50ms));
             sent = term->output().size() - start;
             break;
