@@ -25,8 +25,8 @@ const MenuItem kItems[kMenuItems] = {
     {" f1 Help  ", 1, 0, 5, 18, help_box},
     {"  f2 Dictionary  ", 11, 10, 0, 0, show_dictionary},
     {"  f4 Show Verb forms  ", 28, 27, 10, 22, show_verb_forms},
-    {"  f5 Verb tenses  ", 50, 49, 9, 20, edit_tenses},
-    {"  f8 Options ", 68, 62, 10, 18, edit_options},
+    {"  f5 Verb tenses  ", 50, 49, kTenseCount + 2, 20, edit_tenses},
+    {"  f8 Options ", 68, 62, kOptionCount + 2, 18, edit_options},
 };
 
 // Draws the item's highlight and box on the bar's overlay, shows them, and runs its pop-up.

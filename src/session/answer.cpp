@@ -117,7 +117,7 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                     put_text(con, std::string(1, expected));
                     done = true;
                 } else {
-                    if (p.settings.option_flags[1] == '1') beep(con);
+                    if (p.settings.beep) beep(con);
                     p.scores.item_fault = 1;
                 }
             }
@@ -147,7 +147,8 @@ void show_answer(Program& p, Voice voice) {
 void finish_item(Program& p) {
     Console& con = p.con;
     ScoreState& s = p.scores;
-    if (p.settings.option_flags.compare(5, 3, "000") == 0) s.item_fault = 1;
+    // With no blank switched on nothing was answered: the item is no perfect one.
+    if (p.settings.blanks == BlankSet{.on = {}}) s.item_fault = 1;
     int pick = static_cast<int>(std::floor(random_unit(con) * kPraiseWordCount)) + 1;
     const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
     set_color(con, ColorRole::message_row);

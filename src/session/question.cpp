@@ -36,8 +36,7 @@ constexpr LabelRow kLabelRows[] = {
 };
 
 bool tense_on(const Settings& settings, Tense tense) {
-    const auto index = static_cast<size_t>(tense_number(tense) - 1);
-    return index < settings.tense_flags.size() && settings.tense_flags[index] == '1';
+    return settings.tenses[tense];
 }
 
 // A tense a question may be asked in: one switched on, or any tense when none is, so
@@ -46,10 +45,6 @@ bool tense_allowed(const Settings& settings, Tense tense) {
     for (Tense t : kTenses)
         if (tense_on(settings, t)) return tense_on(settings, tense);
     return true;
-}
-
-int digit_value(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 // The next item above `item` not used in this session, wrapping to item 1.
@@ -162,15 +157,16 @@ QuestionEnd answer(Program& p, char first_key) {
 }  // namespace
 
 int conversion_direction(const Settings& settings) {
-    return digit_value(settings.option_flags[4]);
+    return settings.direction == Direction::active_to_rodizav ? 1 : 0;
 }
 
 Voice blanked_voice(const Settings& settings) {
-    return conversion_direction(settings) == 1 ? Voice::rodizav : Voice::active;
+    return settings.direction == Direction::active_to_rodizav ? Voice::rodizav : Voice::active;
 }
 
 bool blank_switch(const Settings& settings, int category) {
-    return category >= 1 && category <= 3 && digit_value(settings.option_flags[4 + category]) == 1;
+    return category >= 1 && category <= kBlankKindCount &&
+           settings.blanks.on[static_cast<size_t>(category - 1)];
 }
 
 // Random draws of a tense before the first allowed one is taken instead; with one tense
@@ -231,12 +227,11 @@ void draw_question(Program& p) {
     clear_sentence_rows(con);
     split_sentences(p.content, p.words, q.current_item);
     build_tense(p.content, p.words, q.current_item, q.current_tense, q.modal_choice);
-    if (p.settings.option_flags[2] == '1') draw_labels(p);
-    // A direction other than 0 or 1, written by hand, blanks neither sentence.
-    const int direction = conversion_direction(p.settings);
-    draw_sentence(p, Voice::active, direction == 0);
-    draw_sentence(p, Voice::rodizav, direction == 1);
-    draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
+    if (p.settings.labels) draw_labels(p);
+    const Voice blanked = blanked_voice(p.settings);
+    draw_sentence(p, Voice::active, blanked == Voice::active);
+    draw_sentence(p, Voice::rodizav, blanked == Voice::rodizav);
+    draw_clock_box(con, p.settings.clock ? 1 : 0);
 }
 
 QuestionEnd ask_question(Program& p) {
