@@ -83,7 +83,7 @@ bool list_step(const MenuContext& menu, MenuKeys& keys, const CheckList& list, i
     set_color(con, ColorRole::box);
     keys.menu_key = read_command(con);
     const Command& key = keys.menu_key;
-    if (is_char(key.key, ' ')) {
+    if (key.kind == CommandKind::toggle) {
         const Row current = list.row(settings, row);
         if (current.kind == OptionKind::speed) {
             float& speed = settings.praise_speed;
@@ -102,9 +102,30 @@ bool list_step(const MenuContext& menu, MenuKeys& keys, const CheckList& list, i
         for (int r = 1; r <= list.count; ++r) list.set(settings, r, true);
         (settings.*list.rest).clear();
     }
-    if (is_char(key.key, kEnter) || returns_to_bar(key)) return true;
-    if (key.kind == CommandKind::tense_down && row < list.count) ++row;
-    if (key.kind == CommandKind::tense_up && row > 1) --row;
+    switch (key.kind) {
+        case CommandKind::confirm:
+            return true;
+        case CommandKind::next:
+            if (row < list.count) ++row;
+            return false;
+        case CommandKind::previous:
+            if (row > 1) --row;
+            return false;
+        case CommandKind::none:
+        case CommandKind::open_menu:
+        case CommandKind::reopen_menu:
+        case CommandKind::show_answer:
+        case CommandKind::highlight_left:
+        case CommandKind::highlight_right:
+        case CommandKind::page_back:
+        case CommandKind::page_on:
+        case CommandKind::to_start:
+        case CommandKind::to_end:
+        case CommandKind::leave:
+        case CommandKind::toggle:
+        case CommandKind::letter:
+            return returns_to_bar(key);
+    }
     return false;
 }
 

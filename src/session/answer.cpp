@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "console/cp437.h"
-#include "console/keys.h"
 #include "menus/menu_bar.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
@@ -31,7 +30,7 @@ char lowered(char c) {
 Command next_command(Console& con, int row, int col) {
     place_cursor(con, row, col);
     Command key = read_command(con);
-    while (is_char(key.key, ' ')) key = read_command(con);
+    while (key.kind == CommandKind::toggle) key = read_command(con);
     hide_cursor(con);
     return key;
 }
@@ -94,21 +93,35 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                                     : next_command(con, panel.row,
                                                    sentence.blank_columns[w] + static_cast<int>(c));
                 first = false;
-                if (key.kind == CommandKind::leave) {
-                    escaped = true;
-                    break;
+                switch (key.kind) {
+                    case CommandKind::leave:
+                        escaped = true;
+                        break;
+                    case CommandKind::open_menu:
+                        open_menu_bar(menu_context(p), key.menu_item);
+                        set_color(con, panel.words);
+                        continue;
+                    case CommandKind::show_answer:
+                        show_answer(p, voice);
+                        set_color(con, ColorRole::message_row);
+                        return false;
+                    case CommandKind::none:  // other extended keys
+                    case CommandKind::reopen_menu:
+                    case CommandKind::previous:
+                    case CommandKind::next:
+                    case CommandKind::highlight_left:
+                    case CommandKind::highlight_right:
+                    case CommandKind::page_back:
+                    case CommandKind::page_on:
+                    case CommandKind::to_start:
+                    case CommandKind::to_end:
+                        continue;
+                    case CommandKind::confirm:
+                    case CommandKind::toggle:
+                    case CommandKind::letter:
+                        break;
                 }
-                if (key.kind == CommandKind::open_menu) {
-                    open_menu_bar(menu_context(p), key.menu_item);
-                    set_color(con, panel.words);
-                    continue;
-                }
-                if (key.kind == CommandKind::show_answer) {
-                    show_answer(p, voice);
-                    set_color(con, ColorRole::message_row);
-                    return false;
-                }
-                if (key.kind != CommandKind::letter) continue;  // other extended keys
+                if (escaped) break;
 
                 ++p.scores.total_keys;
                 if (is_right_key(key.letter, expected)) {

@@ -249,46 +249,54 @@ QuestionEnd ask_question(Program& p) {
         show_cursor_on_first_blank(p);
         Command key = read_command(con);
         hide_cursor(con);
-        if (key.kind == CommandKind::open_menu) {
-            open_menu_bar(menu_context(p), key.menu_item);
-            draw_question(p);
-            continue;
-        }
-        if (key.kind == CommandKind::show_answer) {
-            p.scores.item_fault = 0;
-            show_answer(p, blanked_voice(p.settings));
-            finish_item(p);
-            return QuestionEnd::finished;
-        }
-        if (key.kind == CommandKind::tense_down || key.kind == CommandKind::tense_up) {
-            const Tense before = p.question.current_tense;
-            step_tense(p, key.kind == CommandKind::tense_down ? 1 : -1);
-            if (p.question.current_tense != before) {
+        switch (key.kind) {
+            case CommandKind::open_menu:
+                open_menu_bar(menu_context(p), key.menu_item);
                 draw_question(p);
-            } else {
-                drop_waiting_keys = false;
+                break;
+            case CommandKind::show_answer:
+                p.scores.item_fault = 0;
+                show_answer(p, blanked_voice(p.settings));
+                finish_item(p);
+                return QuestionEnd::finished;
+            case CommandKind::previous:
+            case CommandKind::next: {
+                const Tense before = p.question.current_tense;
+                step_tense(p, key.kind == CommandKind::next ? 1 : -1);
+                if (p.question.current_tense != before) {
+                    draw_question(p);
+                } else {
+                    drop_waiting_keys = false;
+                }
+                break;
             }
-            continue;
+            case CommandKind::highlight_left:
+            case CommandKind::highlight_right: {
+                int& category = p.session.highlight_category;
+                category += key.kind == CommandKind::highlight_right ? 1 : -1;
+                if (category == 4) category = 1;
+                if (category == 0) category = 3;
+                draw_question(p);
+                break;
+            }
+            case CommandKind::none:  // extended keys that mean nothing here
+            case CommandKind::reopen_menu:
+            case CommandKind::page_back:
+            case CommandKind::page_on:
+            case CommandKind::to_start:
+            case CommandKind::to_end:
+                drop_waiting_keys = false;
+                break;
+            case CommandKind::leave:
+                show_results(con, p.scores.correct_keys, p.scores.total_keys,
+                             p.scores.perfect_items, p.session.question_number);
+                confirm_exit(con, p.settings, p.settings_file());
+                draw_question(p);
+                break;
+            case CommandKind::confirm:
+            case CommandKind::toggle:
+            case CommandKind::letter:
+                return answer(p, key.letter);
         }
-        if (key.kind == CommandKind::highlight_right || key.kind == CommandKind::highlight_left) {
-            int& category = p.session.highlight_category;
-            category += key.kind == CommandKind::highlight_right ? 1 : -1;
-            if (category == 4) category = 1;
-            if (category == 0) category = 3;
-            draw_question(p);
-            continue;
-        }
-        if (key.kind == CommandKind::none) {  // an extended key that means nothing here
-            drop_waiting_keys = false;
-            continue;
-        }
-        if (key.kind == CommandKind::leave) {
-            show_results(con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
-                         p.session.question_number);
-            confirm_exit(con, p.settings, p.settings_file());
-            draw_question(p);
-            continue;
-        }
-        return answer(p, key.letter);
     }
 }
