@@ -25,9 +25,17 @@ enum class BlankKind {
 
 constexpr int kBlankKindCount = 3;
 
+// `count` switches, every one on.
+template <size_t count>
+constexpr std::array<bool, count> all_on() {
+    std::array<bool, count> on{};
+    on.fill(true);
+    return on;
+}
+
 // One switch for each tense, indexed by Tense.
 struct TenseSet {
-    std::array<bool, kTenseCount> on = {true, true, true, true, true, true, true};
+    std::array<bool, kTenseCount> on = all_on<kTenseCount>();
     bool& operator[](Tense t) { return on[static_cast<size_t>(tense_number(t) - 1)]; }
     bool operator[](Tense t) const { return on[static_cast<size_t>(tense_number(t) - 1)]; }
     bool operator==(const TenseSet&) const = default;
@@ -35,7 +43,7 @@ struct TenseSet {
 
 // One switch for each kind of blank, indexed by BlankKind.
 struct BlankSet {
-    std::array<bool, kBlankKindCount> on = {true, true, true};
+    std::array<bool, kBlankKindCount> on = all_on<kBlankKindCount>();
     bool& operator[](BlankKind k) { return on[static_cast<size_t>(k)]; }
     bool operator[](BlankKind k) const { return on[static_cast<size_t>(k)]; }
     bool operator==(const BlankSet&) const = default;
