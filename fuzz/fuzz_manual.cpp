@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         check(view.manual_lines[i].size() == kManualWidth, "every line as wide as kept");
 
     const int last_start = std::max(0, view.line_count - kWindowLines);
-    for (int scan : {scan::kEnd, scan::kDown, scan::kPgDn, scan::kUp, scan::kPgUp, scan::kHome}) {
-        view.lines_above = move_window(view, scan);
+    for (CommandKind command :
+         {CommandKind::to_end, CommandKind::next, CommandKind::page_on, CommandKind::previous,
+          CommandKind::page_back, CommandKind::to_start}) {
+        view.lines_above = move_window(view, command);
         check(view.lines_above >= 0 && view.lines_above <= last_start, "window within the text");
         check(!position_text(view).empty(), "a position to show");
     }

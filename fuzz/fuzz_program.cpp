@@ -23,6 +23,7 @@
 #include "console/scripted_backend.h"
 #include "fuzz_folder.h"
 #include "session/driver.h"
+#include "session/question.h"
 
 namespace {
 
@@ -73,11 +74,6 @@ std::string bits(std::uint8_t value, int count) {
     return flags;
 }
 
-void check_flags(const std::string& flags, size_t size, const char* what) {
-    check(flags.size() == size, what);
-    check(flags.find_first_not_of("01") == std::string::npos, what);
-}
-
 void check_program(const Program& p) {
     const ScoreState& s = p.scores;
     check(s.correct_keys >= 0 && s.correct_keys <= s.total_keys, "correct_keys <= total_keys");
@@ -89,12 +85,12 @@ void check_program(const Program& p) {
           "highlight_category in 1..3");
     const int tense = tense_number(p.question.current_tense);
     check(tense >= 1 && tense <= kTenseCount, "tense in 1..7");
-    check_flags(p.settings.tense_flags, 7, "tense_flags: seven 0s and 1s");
+    check(p.settings.tense_rest.empty() && p.settings.option_rest.empty(),
+          "nothing past the switches the file held");
     // The check lists (on the pop-up page) may untick every row for a moment; any key but
     // Space ticks them all again, so no list is ever left that way.
-    check(p.con.visible_page == 1 || p.settings.tense_flags.find('1') != std::string::npos,
+    check(p.con.visible_page == 1 || !(p.settings.tenses == TenseSet{.on = {}}),
           "a tense is practised");
-    check_flags(p.settings.option_flags, 8, "option_flags: eight 0s and 1s");
     bool known_speed = false;
     for (float speed : kSpeeds) known_speed = known_speed || p.settings.praise_speed == speed;
     check(known_speed, "praise_speed is one of the thirteen");
@@ -108,8 +104,7 @@ void check_page(const Page& page, CursorSpot cursor) {
 }
 
 std::string answer_letters(const Program& p) {
-    bool passive = p.settings.option_flags[4] == '1';
-    const Sentence& s = passive ? p.words.rodizav : p.words.active;
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
     std::string letters;
     for (int b = 1; b <= s.blank_count && b < static_cast<int>(s.blanks.size()); ++b)
         letters += s.blanks[b];

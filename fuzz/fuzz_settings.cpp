@@ -38,18 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } catch (const FatalError&) {
         return 0;
     }
-    check(settings.tense_flags.size() >= 7, "at least seven tense flags");
-    check(settings.tense_flags.substr(0, 7).find('1') != std::string::npos, "a tense is practised");
-    check(settings.option_flags.size() >= 8, "at least eight option flags");
+    check(!(settings.tenses == TenseSet{.on = {}}), "a tense is practised");
+    check(settings.tense_rest.find_first_not_of("01") == std::string::npos,
+          "past the tenses only 0s and 1s");
+    check(settings.option_rest.find_first_not_of("0123456789") == std::string::npos,
+          "past the options only digits");
     check(is_praise_speed(settings.praise_speed), "praise_speed is one of the thirteen");
 
     // What the program writes, it reads back unchanged.
     save_settings(settings, file);
     Settings again;
     load_settings(again, file);
-    check(again.tense_flags == settings.tense_flags &&
-              again.option_flags == settings.option_flags &&
-              again.praise_speed == settings.praise_speed,
-          "the written settings read back the same");
+    check(again == settings, "the written settings read back the same");
     return 0;
 }

@@ -22,8 +22,8 @@ TEST(Commands, EachKeyIsDecodedOnceKeepingTheKeyItCameFrom) {
         {"F5", CommandKind::open_menu, 4, ""},
         {"F8", CommandKind::open_menu, 5, ""},
         {"F10", CommandKind::show_answer, 0, ""},
-        {"Up", CommandKind::tense_up, 0, ""},
-        {"Down", CommandKind::tense_down, 0, ""},
+        {"Up", CommandKind::previous, 0, ""},
+        {"Down", CommandKind::next, 0, ""},
         {"Left", CommandKind::highlight_left, 0, ""},
         {"Right", CommandKind::highlight_right, 0, ""},
         {"Esc", CommandKind::leave, 0, ""},
@@ -33,14 +33,16 @@ TEST(Commands, EachKeyIsDecodedOnceKeepingTheKeyItCameFrom) {
         {"Alt+S", CommandKind::letter, 0, "ß"},
         {"a", CommandKind::letter, 0, "a"},
         {"ü", CommandKind::letter, 0, "ü"},
-        {"Enter", CommandKind::letter, 0, "\r"},  // judged in the answer, closes the menu bar
-        {"Space", CommandKind::letter, 0, " "},
+        {"Enter", CommandKind::confirm, 0, "\r"},  // judged in the answer, closes the menu bar
+        {"Space", CommandKind::toggle, 0, " "},
         {"Backspace", CommandKind::letter, 0, "\b"},
         {"F3", CommandKind::none, 0, ""},
-        {"F6", CommandKind::none, 0, ""},  // still ends a check list, by its key
+        {"F6", CommandKind::reopen_menu, 0, ""},
         {"F9", CommandKind::none, 0, ""},
-        {"Home", CommandKind::none, 0, ""},
-        {"PgDn", CommandKind::none, 0, ""},
+        {"Home", CommandKind::to_start, 0, ""},
+        {"End", CommandKind::to_end, 0, ""},
+        {"PgUp", CommandKind::page_back, 0, ""},
+        {"PgDn", CommandKind::page_on, 0, ""},
     };
     for (const Case& c : cases) {
         std::string key = parse_keys(c.key).at(0).key;
@@ -53,9 +55,8 @@ TEST(Commands, EachKeyIsDecodedOnceKeepingTheKeyItCameFrom) {
         EXPECT_EQ(std::string(1, command.letter), letter.empty() ? std::string(1, 0) : letter)
             << c.key;
         EXPECT_EQ(command.key, key) << c.key;
+        EXPECT_EQ(command.extended, is_extended(key)) << c.key;
     }
-    EXPECT_EQ(scan_of(decode_key(extended_key(scan::kF6))), scan::kF6);
-    EXPECT_EQ(scan_of(decode_key("x")), -1);
     EXPECT_EQ(decode_key("").kind, CommandKind::none);
 }
 

@@ -4,6 +4,7 @@
 #include "menus/menu_bar.h"
 #include "program_run.h"
 #include "session/question.h"
+#include "settings_lines.h"
 
 namespace {
 
@@ -277,7 +278,8 @@ TEST(CheckLists, SpeedRowStepsThroughTheThirteenValues) {
         EXPECT_EQ(run.p.settings.praise_speed, c.next) << c.speed;
         EXPECT_EQ(text_of(run.screen(), 6, 73, 7), c.shown) << c.speed;
         EXPECT_EQ(cell_of(run.screen(), 6, 79), colour(15, 0)) << "highlighted with its row";
-        EXPECT_EQ(run.p.settings.option_flags, "11101010") << "the Speed mark is not touched";
+        EXPECT_FALSE(run.p.settings.speed_mark) << "the Speed mark is not touched";
+        EXPECT_EQ(option_line(run.p.settings), "11101010") << "nor any other option";
         EXPECT_EQ(text_of(run.screen(), 6, 64, 2), "  ");
     }
 }
@@ -320,8 +322,8 @@ TEST(CheckLists, SpaceTicksAndUnticksTheCursorRow) {
     for (const Case& c : cases) {
         MenuRun run(2, c.keys);
         run.ask();
-        EXPECT_EQ(run.p.settings.tense_flags, c.tenses) << c.keys;
-        EXPECT_EQ(run.p.settings.option_flags, c.options) << c.keys;
+        EXPECT_EQ(tense_line(run.p.settings), c.tenses) << c.keys;
+        EXPECT_EQ(option_line(run.p.settings), c.options) << c.keys;
     }
 }
 
@@ -333,7 +335,7 @@ TEST(CheckLists, DirectionRowShowsRodizavActiveWhenTheActiveCarriesTheBlanks) {
     EXPECT_EQ(text_of(run.waits[6], 7, 64, 16), "√ Rodizav/Active");
     EXPECT_EQ(cell_of(run.waits[6], 7, 79), colour(15, 0, "e")) << "highlighted as a whole";
     EXPECT_EQ(text_of(run.waits[7], 7, 64, 16), "√ Active/Rodizav");
-    EXPECT_EQ(run.p.settings.option_flags, "10111010");
+    EXPECT_EQ(option_line(run.p.settings), "10111010");
 }
 
 TEST(CheckLists, AListIsNeverLeftWithEveryRowUnticked) {
@@ -362,8 +364,8 @@ TEST(CheckLists, AListIsNeverLeftWithEveryRowUnticked) {
     for (const Case& c : cases) {
         MenuRun run(2, c.keys, c.passdef);
         run.ask();
-        EXPECT_EQ(run.p.settings.tense_flags, c.tenses) << c.keys;
-        EXPECT_EQ(run.p.settings.option_flags, c.options) << c.keys;
+        EXPECT_EQ(tense_line(run.p.settings), c.tenses) << c.keys;
+        EXPECT_EQ(option_line(run.p.settings), c.options) << c.keys;
     }
     // The options list shows every mark again, row 5 as "Active/Rodizav" with its mark.
     MenuRun run(2, std::string(cases[3].keys), cases[3].passdef);
@@ -376,7 +378,7 @@ TEST(CheckLists, KeysWithoutAMeaningOnlyApplyTheAllOffRule) {
     for (const char* key : {"F3", "F7", "F9", "F10", "Home", "End", "PgUp", "PgDn", "x", "Alt+A"}) {
         MenuRun run(2, std::string("F5 Space ") + key, "1000000\r\n10111010\r\n1\r\n");
         run.ask();
-        EXPECT_EQ(run.p.settings.tense_flags, "1111111") << key;
+        EXPECT_EQ(tense_line(run.p.settings), "1111111") << key;
         ASSERT_EQ(run.waits.size(), 4u) << key;
         EXPECT_EQ(highlight_of(run.screen()), "50-67") << key << ": the list stays open";
         EXPECT_EQ(cursor_row(run.screen(), 51, 7), 1) << key;
@@ -389,7 +391,7 @@ TEST(CheckLists, ATenseUntickedIsSkippedByUpAndDown) {
     MenuRun run(2, "F5 Down Space Down Space Down Space Down Space Down Space Esc Down Down Up",
                 "1111111\r\n10111010\r\n1\r\n");
     run.ask();
-    EXPECT_EQ(run.p.settings.tense_flags, "1000001");
+    EXPECT_EQ(tense_line(run.p.settings), "1000001");
     std::vector<std::string> tenses;
     for (size_t i = run.waits.size() - 3; i < run.waits.size(); ++i)
         tenses.push_back(text_of(run.waits[i], 8, 20, 10));
@@ -440,7 +442,7 @@ TEST(AnswerEntryMenus, OptionsChangedDuringTheEntryWaitForTheNextRedraw) {
     EXPECT_EQ(after_bar, run.waits[1]) << "no redraw; the clock box still shows the time";
     EXPECT_EQ(text_of(run.screen(), 4, 72, 5), "10:00");
     EXPECT_EQ(text_of(run.screen(), 16, 39, 4), "wi__");
-    EXPECT_EQ(run.p.settings.option_flags, "01111000");
+    EXPECT_EQ(option_line(run.p.settings), "01111000");
 }
 
 TEST(MenuBar, DrawPopupBoxFramesTheBoxOnTheActivePage) {

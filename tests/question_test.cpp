@@ -184,29 +184,21 @@ void ends_in_time(Body body) {
         << "still running after five seconds";
 }
 
-// Flags with no tense among the first seven can only come from a damaged file, but they
-// must not stop the program: the question is asked in some tense, and Up and Down step.
+// Settings with no tense on can only come from a damaged file read past its checks, but
+// they must not stop the program: the question is asked in some tense, and Up and Down step.
 TEST(QuestionScreen, NoTenseSwitchedOnStillGivesEachQuestionATense) {
-    struct Case {
-        const char* tenses;
-        int item;
-    };
-    const Case cases[] = {
-        {"0000000", 1},   {"00000001", 1},
-        {"", 1},          {"0000000", 8},  // a long passive, asked in the Present or the Imperfect
-        {"00000001", 81},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("tenses \"") + c.tenses + "\", item " + std::to_string(c.item));
+    // Item 8 is a long passive, asked in the Present or the Imperfect.
+    for (int item : {1, 8, 81}) {
+        SCOPED_TRACE("item " + std::to_string(item));
         ends_in_time([&] {
             ProgramRun run("Down Down Up", kAllTenses);
-            run.prepare_question(c.item);
-            run.p.settings.tense_flags = c.tenses;
+            run.prepare_question(item);
+            run.p.settings.tenses = TenseSet{.on = {}};
             ask(run);
-            if (run.p.question.current_item != c.item) std::exit(2);
+            if (run.p.question.current_item != item) std::exit(2);
             const int tense = tense_number(run.p.question.current_tense);
             if (tense < 1 || tense > kTenseCount) std::exit(3);
-            if (c.item != 1 && !is_simple_tense(run.p.question.current_tense)) std::exit(4);
+            if (item != 1 && !is_simple_tense(run.p.question.current_tense)) std::exit(4);
             if (run.waits.size() != 4) std::exit(5);  // the question, then one per key
         });
     }

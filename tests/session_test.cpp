@@ -63,7 +63,7 @@ TEST(Session, NewSessionClearsCountersAndRereadsSettings) {
     EXPECT_EQ(run.p.scores.correct_keys, 0);
     EXPECT_EQ(run.p.scores.perfect_items, 0);
     EXPECT_EQ(run.p.session.question_number, 1);
-    EXPECT_EQ(run.p.settings.tense_flags, "0010000");
+    for (Tense t : kTenses) EXPECT_EQ(run.p.settings.tenses[t], t == Tense::future);
     EXPECT_EQ(run.p.settings.praise_speed, 4);
     EXPECT_EQ(run.p.question.current_tense, Tense::future) << "only the Future is on now";
     EXPECT_EQ(text_of(run.screen(-2), 21, 26, 27), " Press any key to continue ")

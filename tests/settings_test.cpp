@@ -13,6 +13,7 @@
 #include <set>
 
 #include "console/errors.h"
+#include "settings_lines.h"
 #include "test_support.h"
 #include "ui/settings.h"
 
@@ -28,21 +29,31 @@ Settings load_from(const TempDir& dir, const std::string& text) {
 TEST(Settings, EveryPraiseSpeedSurvivesARoundTrip) {
     TempDir dir;
     for (float speed = 0.0625f; speed <= 256; speed *= 2) {
-        Settings saved{"1010101", "10101010", speed};
+        Settings saved;
+        saved.tenses[Tense::imperfect] = saved.tenses[Tense::present_perfect] = false;
+        saved.beep = saved.speed_mark = false;
+        saved.direction = Direction::rodizav_to_active;
+        saved.blanks[BlankKind::verb] = false;
+        saved.praise_speed = speed;
         save_settings(saved, dir / "passdef");
         Settings loaded;
         load_settings(loaded, dir / "passdef");
+        EXPECT_EQ(loaded, saved) << speed;
         EXPECT_EQ(loaded.praise_speed, speed);
-        EXPECT_EQ(loaded.tense_flags, saved.tense_flags);
-        EXPECT_EQ(loaded.option_flags, saved.option_flags);
     }
 }
 
 TEST(Settings, FileHasThreeCrLfLinesInNumberForm) {
     TempDir dir;
-    save_settings({"1100000", "11111010", 0.0625f}, dir / "passdef");
+    Settings some;
+    for (Tense t : kTenses) some.tenses[t] = t == Tense::present || t == Tense::imperfect;
+    some.blanks[BlankKind::subject] = some.blanks[BlankKind::object] = false;
+    some.praise_speed = 0.0625f;
+    save_settings(some, dir / "passdef");
     EXPECT_EQ(read_file(dir / "passdef"), "1100000\r\n11111010\r\n .0625 \r\n");
-    save_settings({"1111111", "11111111", 2}, dir / "passdef");
+    Settings all_on;
+    all_on.praise_speed = 2;
+    save_settings(all_on, dir / "passdef");
     EXPECT_EQ(read_file(dir / "passdef"), "1111111\r\n11111111\r\n 2 \r\n");
 }
 
@@ -96,8 +107,8 @@ TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
     TempDir dir;
     for (const Case& c : cases) {
         Settings s = load_from(dir, c.file);
-        EXPECT_EQ(s.tense_flags, c.tenses) << c.name;
-        EXPECT_EQ(s.option_flags, c.options) << c.name;
+        EXPECT_EQ(tense_line(s), c.tenses) << c.name;
+        EXPECT_EQ(option_line(s), c.options) << c.name;
         EXPECT_EQ(s.praise_speed, c.speed) << c.name;
     }
 }
@@ -218,7 +229,11 @@ TEST(Settings, AFileThisUserMayNotReadIsPermissionDenied) {
 // The old file of the save tests, longer than the new one, so a new file cut short or
 // not cut at all shows.
 constexpr const char* kOldText = "1100000\r\n11111010\r\n .0625 \r\n";
-const Settings kNewSettings{"1111111", "11111111", 2};
+const Settings kNewSettings = [] {
+    Settings s;
+    s.praise_speed = 2;
+    return s;
+}();
 constexpr const char* kNewText = "1111111\r\n11111111\r\n 2 \r\n";
 
 struct SaveOutcome {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/cp437.h"
-#include "console/keys.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
 #include "ui/file_start.h"
@@ -183,29 +182,38 @@ ManualView read_manual(const std::filesystem::path& file) {
     return view;
 }
 
-int move_window(const ManualView& view, int scan) {
+int move_window(const ManualView& view, CommandKind command) {
     const int last_start = std::max(0, view.line_count - kWindowLines);
     int top = view.lines_above;
-    switch (scan) {
-        case scan::kUp:
+    switch (command) {
+        case CommandKind::previous:
             --top;
             break;
-        case scan::kDown:
+        case CommandKind::next:
             ++top;
             break;
-        case scan::kPgUp:
+        case CommandKind::page_back:
             top -= kWindowLines;
             break;
-        case scan::kPgDn:
+        case CommandKind::page_on:
             top += kWindowLines;
             break;
-        case scan::kHome:
+        case CommandKind::to_start:
             top = 0;
             break;
-        case scan::kEnd:
+        case CommandKind::to_end:
             top = last_start;
             break;
-        default:
+        case CommandKind::none:
+        case CommandKind::open_menu:
+        case CommandKind::reopen_menu:
+        case CommandKind::show_answer:
+        case CommandKind::highlight_left:
+        case CommandKind::highlight_right:
+        case CommandKind::leave:
+        case CommandKind::confirm:
+        case CommandKind::toggle:
+        case CommandKind::letter:
             break;
     }
     return std::clamp(top, 0, last_start);
@@ -242,17 +250,37 @@ void show_manual(Console& con, const std::filesystem::path& file) {
     clear_screen(con);
     draw_viewer_frame(con);
     ManualView view = read_manual(file);
-    for (;;) {
+    for (bool open = true; open;) {
         set_color(con, ColorRole::manual_text);
         display(con, view);
         const Command key = read_command(con);
-        if (key.kind == CommandKind::leave) break;
-        if (scan_of(key) == scan::kF1)
-            show_manual_help(con);
-        else if (scan_of(key) == scan::kF10)
-            show_manual_credits(con);
-        else
-            view.lines_above = move_window(view, scan_of(key));
+        switch (key.kind) {
+            case CommandKind::leave:
+                open = false;
+                break;
+            case CommandKind::open_menu:  // the help menu's key opens the viewer's help
+                if (key.menu_item == kHelpMenuItem) show_manual_help(con);
+                break;
+            case CommandKind::show_answer:  // the answer key shows the credits
+                show_manual_credits(con);
+                break;
+            case CommandKind::previous:
+            case CommandKind::next:
+            case CommandKind::page_back:
+            case CommandKind::page_on:
+            case CommandKind::to_start:
+            case CommandKind::to_end:
+                view.lines_above = move_window(view, key.kind);
+                break;
+            case CommandKind::none:
+            case CommandKind::reopen_menu:
+            case CommandKind::highlight_left:
+            case CommandKind::highlight_right:
+            case CommandKind::confirm:
+            case CommandKind::toggle:
+            case CommandKind::letter:
+                break;
+        }
     }
     set_pages(con, kPopupPage, kPopupPage);
 }

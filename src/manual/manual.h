@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "ui/commands.h"
 
 constexpr int kManualCapacity = 600;  // lines of the file that are kept
 constexpr int kManualWidth = 96;      // characters kept of each line
@@ -25,9 +26,9 @@ struct ManualView {
 // saying why; an empty one, a blank line.
 ManualView read_manual(const std::filesystem::path& file);
 
-// The line at the top of the window, `lines_above`, after a key (an extended key's scan
-// code, or 0 for any other key).
-int move_window(const ManualView& view, int scan);
+// The line at the top of the window, `lines_above`, after a command; one that moves
+// nothing leaves it where it is.
+int move_window(const ManualView& view, CommandKind command);
 
 // The position indicator's text: page of the window's top line, a colon, its line there.
 std::string position_text(const ManualView& view);

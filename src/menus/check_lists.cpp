@@ -5,45 +5,66 @@
 
 namespace {
 
+// The tense list's labels, indexed by Tense.
+constexpr const char* kTenseLabels[kTenseCount] = {
+    "Present         ", "Imperfect       ", "Future          ", "Present Perfect ",
+    "Past Perfect    ", "Future Perfect  ", "Modals          "};
+
+// One row of a list, as the list sees it.
+struct Row {
+    const char* label;  // text beside the tick mark
+    bool on;            // ticked
+    OptionKind kind;    // what Space does on it
+};
+
+// A check list: where it sits, and its rows bound to the settings.
 struct CheckList {
-    int count;              // rows of the list
-    int mark_column;        // where the tick mark goes
-    int label_column;       // where the label goes
-    const char* labels[8];  // label of each row
+    int count;                            // rows of the list
+    int mark_column;                      // where the tick mark goes
+    int label_column;                     // where the label goes
+    Row (*row)(const Settings&, int r);   // row r, 1..count
+    void (*set)(Settings&, int r, bool);  // ticks or unticks row r
+    std::string Settings::*rest;          // what the file held past the list's switches
 };
 
 const CheckList kTenseList = {
     kTenseCount,
     51,
     53,
-    {"Present         ", "Imperfect       ", "Future          ", "Present Perfect ",
-     "Past Perfect    ", "Future Perfect  ", "Modals          "}};
+    [](const Settings& s, int r) {
+        return Row{kTenseLabels[r - 1], s.tenses[tense_of(r)], OptionKind::plain};
+    },
+    [](Settings& s, int r, bool on) { s.tenses[tense_of(r)] = on; },
+    &Settings::tense_rest,
+};
 
 const CheckList kOptionList = {
-    8,
+    kOptionCount,
     64,
     66,
-    {"Show Clock    ", "Sound Beep    ", "Show Grammar  ", "Speed:        ", "Active/Rodizav",
-     "Subj./Agent   ", "Verb Forms    ", "D.O./Subject  "}};
+    [](const Settings& s, int r) {
+        const OptionSwitch& option = kOptionSwitches[r - 1];
+        return Row{option.label, option.on(s), option.kind};
+    },
+    [](Settings& s, int r, bool on) { kOptionSwitches[r - 1].set(s, on); },
+    &Settings::option_rest,
+};
 
-constexpr int kSpeedRow = 4;      // options row whose Space steps the praise speed
-constexpr int kDirectionRow = 5;  // options row of the drill's direction
-
-void draw_list(const MenuContext& menu, const CheckList& list, const std::string& flags, int cursor,
-               bool options_list) {
+void draw_list(const MenuContext& menu, const CheckList& list, int cursor) {
     Console& con = menu.con;
     for (int r = 1; r <= list.count; ++r) {
+        const Row row = list.row(menu.settings, r);
         if (r == cursor) set_color(con, ColorRole::selected_row);
         locate(con, r + 2, list.mark_column);
-        put_line(con, flags[r - 1] == '1' ? cp437("√ ") : "  ");
+        put_line(con, row.on ? cp437("√ ") : "  ");
         locate(con, r + 2, list.label_column);
-        put_text(con, list.labels[r - 1]);
-        if (options_list && r == kSpeedRow) {
+        put_text(con, row.label);
+        if (row.kind == OptionKind::speed) {
             locate(con, r + 2, 73);
             put_number(con, menu.settings.praise_speed);
             put_line(con, "");
         }
-        if (options_list && r == kDirectionRow && flags[r - 1] == '0') {
+        if (row.kind == OptionKind::direction && !row.on) {
             locate(con, r + 2, list.mark_column);
             put_line(con, cp437("√ Rodizav/Active"));
         }
@@ -51,14 +72,70 @@ void draw_list(const MenuContext& menu, const CheckList& list, const std::string
     }
 }
 
-void edit_list(const MenuContext& menu, MenuKeys& keys, const CheckList& list, std::string& flags,
-               bool options_list) {
+// Reads one key into menu_key and applies it to the list and the cursor `row`. True when
+// the key finishes the list.
+bool list_step(const MenuContext& menu, MenuKeys& keys, const CheckList& list, int& row) {
+    Console& con = menu.con;
+    Settings& settings = menu.settings;
+    set_color(con, ColorRole::message_row);
+    locate(con, 21, 30);
+    put_line(con, " Press {ESC} to exit ");
+    set_color(con, ColorRole::box);
+    keys.menu_key = read_command(con);
+    const Command& key = keys.menu_key;
+    if (key.kind == CommandKind::toggle) {
+        const Row current = list.row(settings, row);
+        if (current.kind == OptionKind::speed) {
+            float& speed = settings.praise_speed;
+            speed *= 2;
+            if (speed == 2 * kSlowestPraiseSpeed) speed = kFastestPraiseSpeed;
+        } else {
+            list.set(settings, row, !current.on);
+        }
+        return false;
+    }
+    // A list never closes with every row unticked: any other key ticks them all again,
+    // and what the file held past the list goes with the reset.
+    bool any_on = false;
+    for (int r = 1; r <= list.count; ++r) any_on = any_on || list.row(settings, r).on;
+    if (!any_on) {
+        for (int r = 1; r <= list.count; ++r) list.set(settings, r, true);
+        (settings.*list.rest).clear();
+    }
+    switch (key.kind) {
+        case CommandKind::confirm:
+            return true;
+        case CommandKind::next:
+            if (row < list.count) ++row;
+            return false;
+        case CommandKind::previous:
+            if (row > 1) --row;
+            return false;
+        case CommandKind::none:
+        case CommandKind::open_menu:
+        case CommandKind::reopen_menu:
+        case CommandKind::show_answer:
+        case CommandKind::highlight_left:
+        case CommandKind::highlight_right:
+        case CommandKind::page_back:
+        case CommandKind::page_on:
+        case CommandKind::to_start:
+        case CommandKind::to_end:
+        case CommandKind::leave:
+        case CommandKind::toggle:
+        case CommandKind::letter:
+            return returns_to_bar(key);
+    }
+    return false;
+}
+
+void edit_list(const MenuContext& menu, MenuKeys& keys, const CheckList& list) {
     Console& con = menu.con;
     set_color(con, ColorRole::box);
     int row = 1;
     do {
-        draw_list(menu, list, flags, row, options_list);
-    } while (!flag_list_step(menu, keys, flags, list.count, row, options_list));
+        draw_list(menu, list, row);
+    } while (!list_step(menu, keys, list, row));
     set_color(con, ColorRole::message_row);
     keys.key_pending = true;
 }
@@ -66,38 +143,9 @@ void edit_list(const MenuContext& menu, MenuKeys& keys, const CheckList& list, s
 }  // namespace
 
 void edit_tenses(const MenuContext& menu, MenuKeys& keys) {
-    edit_list(menu, keys, kTenseList, menu.settings.tense_flags, false);
+    edit_list(menu, keys, kTenseList);
 }
 
 void edit_options(const MenuContext& menu, MenuKeys& keys) {
-    edit_list(menu, keys, kOptionList, menu.settings.option_flags, true);
-}
-
-bool flag_list_step(const MenuContext& menu, MenuKeys& keys, std::string& flags, int count,
-                    int& row, bool options_list) {
-    Console& con = menu.con;
-    set_color(con, ColorRole::message_row);
-    locate(con, 21, 30);
-    put_line(con, " Press {ESC} to exit ");
-    set_color(con, ColorRole::box);
-    keys.menu_key = read_command(con);
-    const Command& key = keys.menu_key;
-    bool space = is_char(key.key, ' ');
-    if (space && options_list && row == kSpeedRow) {
-        float& speed = menu.settings.praise_speed;
-        speed *= 2;
-        if (speed == 2 * kSlowestPraiseSpeed) speed = kFastestPraiseSpeed;
-        return false;
-    }
-    if (space) {
-        char& flag = flags[row - 1];
-        flag = flag == '1' ? '0' : '1';
-        return false;
-    }
-    // A list never closes with every row unticked: any other key ticks them all again.
-    if (flags.find_first_not_of('0') >= static_cast<size_t>(count)) flags = std::string(count, '1');
-    if (is_char(key.key, kEnter) || returns_to_bar(key)) return true;
-    if (key.kind == CommandKind::tense_down && row < count) ++row;
-    if (key.kind == CommandKind::tense_up && row > 1) --row;
-    return false;
+    edit_list(menu, keys, kOptionList);
 }

@@ -2,8 +2,6 @@
 // every change goes into the settings at once.
 #pragma once
 
-#include <string>
-
 #include "menus/menu_state.h"
 
 // The tense list in the Verb tenses box; returns with key_pending set and the key that
@@ -11,9 +9,3 @@
 void edit_tenses(const MenuContext& menu, MenuKeys& keys);
 // The options list (and the praise speed) in the Options box; returns as edit_tenses.
 void edit_options(const MenuContext& menu, MenuKeys& keys);
-
-// Reads one key into menu_key and applies it to `flags` (`count` rows) and the cursor
-// `row`; on the options list's Speed row Space steps praise_speed instead. True when the
-// key finishes the list.
-bool flag_list_step(const MenuContext& menu, MenuKeys& keys, std::string& flags, int count,
-                    int& row, bool options_list);

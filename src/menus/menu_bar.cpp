@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/cp437.h"
-#include "console/keys.h"
 #include "menus/check_lists.h"
 #include "menus/popups.h"
 #include "ui/drill_frame.h"
@@ -11,22 +10,21 @@
 
 namespace {
 
+// An item's highlight on row 1, its key's label and its text, come from the key's row.
 struct MenuItem {
-    const char* highlight;  // text on row 1 while the item is open
-    int column;             // where the highlight starts
-    int offset;             // the pop-up box: columns offset+1 .. offset+width,
-    int height;             //   rows 2 .. height+1
+    int offset;  // the pop-up box: columns offset+1 .. offset+width,
+    int height;  //   rows 2 .. height+1
     int width;
     Popup popup;  // what runs in the box
 };
 
 // Items 1..5; the dictionary's box is sized from the item's glossary when it opens.
 const MenuItem kItems[kMenuItems] = {
-    {" f1 Help  ", 1, 0, 5, 18, help_box},
-    {"  f2 Dictionary  ", 11, 10, 0, 0, show_dictionary},
-    {"  f4 Show Verb forms  ", 28, 27, 10, 22, show_verb_forms},
-    {"  f5 Verb tenses  ", 50, 49, 9, 20, edit_tenses},
-    {"  f8 Options ", 68, 62, 10, 18, edit_options},
+    {0, 5, 18, help_box},
+    {10, 0, 0, show_dictionary},
+    {27, 10, 22, show_verb_forms},
+    {49, kTenseCount + 2, 20, edit_tenses},
+    {62, kOptionCount + 2, 18, edit_options},
 };
 
 // Draws the item's highlight and box on the bar's overlay, shows them, and runs its pop-up.
@@ -34,9 +32,12 @@ void open_item(const MenuContext& menu, MenuKeys& keys, int item, Overlay& bar) 
     Console& con = menu.con;
     const MenuItem& it = kItems[item - 1];
     keys.key_pending = false;
+    const KeyRow& key = menu_key_row(item);
     set_color(con, ColorRole::bar_highlight);
-    locate(con, 1, it.column);
-    put_text(con, it.highlight);
+    locate(con, 1, key.highlight_from);
+    std::string highlight = std::string(key.open_column - key.highlight_from, ' ') + key.label;
+    highlight.resize(static_cast<size_t>(key.highlight_to - key.highlight_from + 1), ' ');
+    put_text(con, highlight);
     int height = it.height;
     int width = it.width;
     if (item == 2) {
@@ -58,8 +59,27 @@ Command closing_key(Console& con, MenuKeys& keys) {
             keys.menu_key = read_command(con);
         }
         const Command& key = keys.menu_key;
-        if (is_extended(key.key) || key.kind == CommandKind::leave || is_char(key.key, kEnter))
-            return key;
+        switch (key.kind) {
+            case CommandKind::leave:
+            case CommandKind::confirm:
+            case CommandKind::none:
+            case CommandKind::open_menu:
+            case CommandKind::reopen_menu:
+            case CommandKind::show_answer:
+            case CommandKind::previous:
+            case CommandKind::next:
+            case CommandKind::highlight_left:
+            case CommandKind::highlight_right:
+            case CommandKind::page_back:
+            case CommandKind::page_on:
+            case CommandKind::to_start:
+            case CommandKind::to_end:
+                return key;
+            case CommandKind::toggle:
+            case CommandKind::letter:
+                if (key.extended) return key;  // an Alt letter
+                break;
+        }
     }
 }
 
@@ -73,9 +93,22 @@ int item_after(const Command& key, int item) {
             return item % kMenuItems + 1;
         case CommandKind::highlight_left:
             return (item + kMenuItems - 2) % kMenuItems + 1;
-        default:
+        case CommandKind::none:
+        case CommandKind::reopen_menu:
+        case CommandKind::show_answer:
+        case CommandKind::previous:
+        case CommandKind::next:
+        case CommandKind::page_back:
+        case CommandKind::page_on:
+        case CommandKind::to_start:
+        case CommandKind::to_end:
+        case CommandKind::leave:
+        case CommandKind::confirm:
+        case CommandKind::toggle:
+        case CommandKind::letter:
             return item;
     }
+    return item;
 }
 
 }  // namespace
@@ -106,7 +139,7 @@ void open_menu_bar(const MenuContext& menu, int& item) {
         MenuKeys keys;
         open_item(menu, keys, item, bar);
         const Command key = closing_key(menu.con, keys);
-        if (!is_extended(key.key)) break;  // Esc or Enter
+        if (!key.extended) break;  // Esc or Enter
         item = item_after(key, item);
     }
     set_color(menu.con, ColorRole::message_row);

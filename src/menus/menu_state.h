@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "console/keys.h"
 #include "content/content.h"
 #include "ui/commands.h"
 #include "ui/settings.h"

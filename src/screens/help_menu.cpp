@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/keys.h"
 #include "manual/manual.h"
 #include "screens/instructions.h"
 #include "screens/title.h"
@@ -50,15 +49,34 @@ Command help_menu(Console& con, const std::filesystem::path& manual_file) {
         // The key that closed a screen opened from here must not act on the menu.
         flush_keys(con);
         Command key = read_command(con);
-        if (returns_to_bar(key)) {
-            set_color(con, ColorRole::box);
-            return key;
+        switch (key.kind) {
+            case CommandKind::confirm:
+                open_selected(con, selected, manual_file);
+                break;
+            case CommandKind::next:
+                selected = std::min(selected + 1, kHelpItems);
+                break;
+            case CommandKind::previous:
+                selected = std::max(selected - 1, 1);
+                break;
+            case CommandKind::none:
+            case CommandKind::open_menu:
+            case CommandKind::reopen_menu:
+            case CommandKind::show_answer:
+            case CommandKind::highlight_left:
+            case CommandKind::highlight_right:
+            case CommandKind::page_back:
+            case CommandKind::page_on:
+            case CommandKind::to_start:
+            case CommandKind::to_end:
+            case CommandKind::leave:
+            case CommandKind::toggle:
+            case CommandKind::letter:
+                if (returns_to_bar(key)) {
+                    set_color(con, ColorRole::box);
+                    return key;
+                }
+                break;
         }
-        if (is_char(key.key, kEnter))
-            open_selected(con, selected, manual_file);
-        else if (key.kind == CommandKind::tense_down)
-            selected = std::min(selected + 1, kHelpItems);
-        else if (key.kind == CommandKind::tense_up)
-            selected = std::max(selected - 1, 1);
     }
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "console/cp437.h"
-#include "console/keys.h"
 #include "menus/menu_bar.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
@@ -38,7 +37,7 @@ char lowered(char c) {
 Command next_command(Console& con, int row, int col, std::string& held) {
     place_cursor(con, row, col);
     Command key = held.empty() ? read_command(con) : decode_key(std::exchange(held, ""));
-    while (is_char(key.key, ' ')) key = read_command(con);
+    while (key.kind == CommandKind::toggle) key = read_command(con);
     hide_cursor(con);
     return key;
 }
@@ -121,21 +120,35 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                 Command key = first ? decode_key(std::string(1, first_key))
                                     : next_command(con, panel.row, column, held);
                 first = false;
-                if (key.kind == CommandKind::leave) {
-                    escaped = true;
-                    break;
+                switch (key.kind) {
+                    case CommandKind::leave:
+                        escaped = true;
+                        break;
+                    case CommandKind::open_menu:
+                        open_menu_bar(menu_context(p), key.menu_item);
+                        set_color(con, panel.words);
+                        continue;
+                    case CommandKind::show_answer:
+                        show_answer(p, voice);
+                        set_color(con, ColorRole::message_row);
+                        return false;
+                    case CommandKind::none:  // other extended keys
+                    case CommandKind::reopen_menu:
+                    case CommandKind::previous:
+                    case CommandKind::next:
+                    case CommandKind::highlight_left:
+                    case CommandKind::highlight_right:
+                    case CommandKind::page_back:
+                    case CommandKind::page_on:
+                    case CommandKind::to_start:
+                    case CommandKind::to_end:
+                        continue;
+                    case CommandKind::confirm:
+                    case CommandKind::toggle:
+                    case CommandKind::letter:
+                        break;
                 }
-                if (key.kind == CommandKind::open_menu) {
-                    open_menu_bar(menu_context(p), key.menu_item);
-                    set_color(con, panel.words);
-                    continue;
-                }
-                if (key.kind == CommandKind::show_answer) {
-                    show_answer(p, voice);
-                    set_color(con, ColorRole::message_row);
-                    return false;
-                }
-                if (key.kind != CommandKind::letter) continue;  // other extended keys
+                if (escaped) break;
 
                 ++p.scores.total_keys;
                 if (is_right_key(key.letter, expected)) {
@@ -144,7 +157,7 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                     put_text(con, std::string(1, expected));
                     done = true;
                 } else {
-                    if (p.settings.option_flags[1] == '1') beep(con);
+                    if (p.settings.beep) beep(con);
                     p.scores.item_fault = 1;
                     held = show_refused_key(con, panel.row, column, key.letter);
                 }
@@ -175,7 +188,8 @@ void show_answer(Program& p, Voice voice) {
 void finish_item(Program& p) {
     Console& con = p.con;
     ScoreState& s = p.scores;
-    if (p.settings.option_flags.compare(5, 3, "000") == 0) s.item_fault = 1;
+    // With no blank switched on nothing was answered: the item is no perfect one.
+    if (p.settings.blanks == BlankSet{.on = {}}) s.item_fault = 1;
     int pick = static_cast<int>(std::floor(random_unit(con) * kPraiseWordCount)) + 1;
     const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
     set_color(con, ColorRole::message_row);

@@ -36,8 +36,7 @@ constexpr LabelRow kLabelRows[] = {
 };
 
 bool tense_on(const Settings& settings, Tense tense) {
-    const auto index = static_cast<size_t>(tense_number(tense) - 1);
-    return index < settings.tense_flags.size() && settings.tense_flags[index] == '1';
+    return settings.tenses[tense];
 }
 
 // A tense a question may be asked in: one switched on, or any tense when none is, so
@@ -46,10 +45,6 @@ bool tense_allowed(const Settings& settings, Tense tense) {
     for (Tense t : kTenses)
         if (tense_on(settings, t)) return tense_on(settings, tense);
     return true;
-}
-
-int digit_value(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 // The next item above `item` not used in this session, wrapping to item 1.
@@ -162,15 +157,16 @@ QuestionEnd answer(Program& p, char first_key) {
 }  // namespace
 
 int conversion_direction(const Settings& settings) {
-    return digit_value(settings.option_flags[4]);
+    return settings.direction == Direction::active_to_rodizav ? 1 : 0;
 }
 
 Voice blanked_voice(const Settings& settings) {
-    return conversion_direction(settings) == 1 ? Voice::rodizav : Voice::active;
+    return settings.direction == Direction::active_to_rodizav ? Voice::rodizav : Voice::active;
 }
 
 bool blank_switch(const Settings& settings, int category) {
-    return category >= 1 && category <= 3 && digit_value(settings.option_flags[4 + category]) == 1;
+    return category >= 1 && category <= kBlankKindCount &&
+           settings.blanks.on[static_cast<size_t>(category - 1)];
 }
 
 // Random draws of a tense before the first allowed one is taken instead; with one tense
@@ -231,12 +227,11 @@ void draw_question(Program& p) {
     clear_sentence_rows(con);
     split_sentences(p.content, p.words, q.current_item);
     build_tense(p.content, p.words, q.current_item, q.current_tense, q.modal_choice);
-    if (p.settings.option_flags[2] == '1') draw_labels(p);
-    // A direction other than 0 or 1, written by hand, blanks neither sentence.
-    const int direction = conversion_direction(p.settings);
-    draw_sentence(p, Voice::active, direction == 0);
-    draw_sentence(p, Voice::rodizav, direction == 1);
-    draw_clock_box(con, p.settings.option_flags[0] == '1' ? 1 : 0);
+    if (p.settings.labels) draw_labels(p);
+    const Voice blanked = blanked_voice(p.settings);
+    draw_sentence(p, Voice::active, blanked == Voice::active);
+    draw_sentence(p, Voice::rodizav, blanked == Voice::rodizav);
+    draw_clock_box(con, p.settings.clock ? 1 : 0);
 }
 
 QuestionEnd ask_question(Program& p) {
@@ -254,46 +249,54 @@ QuestionEnd ask_question(Program& p) {
         show_cursor_on_first_blank(p);
         Command key = read_command(con);
         hide_cursor(con);
-        if (key.kind == CommandKind::open_menu) {
-            open_menu_bar(menu_context(p), key.menu_item);
-            draw_question(p);
-            continue;
-        }
-        if (key.kind == CommandKind::show_answer) {
-            p.scores.item_fault = 0;
-            show_answer(p, blanked_voice(p.settings));
-            finish_item(p);
-            return QuestionEnd::finished;
-        }
-        if (key.kind == CommandKind::tense_down || key.kind == CommandKind::tense_up) {
-            const Tense before = p.question.current_tense;
-            step_tense(p, key.kind == CommandKind::tense_down ? 1 : -1);
-            if (p.question.current_tense != before) {
+        switch (key.kind) {
+            case CommandKind::open_menu:
+                open_menu_bar(menu_context(p), key.menu_item);
                 draw_question(p);
-            } else {
-                drop_waiting_keys = false;
+                break;
+            case CommandKind::show_answer:
+                p.scores.item_fault = 0;
+                show_answer(p, blanked_voice(p.settings));
+                finish_item(p);
+                return QuestionEnd::finished;
+            case CommandKind::previous:
+            case CommandKind::next: {
+                const Tense before = p.question.current_tense;
+                step_tense(p, key.kind == CommandKind::next ? 1 : -1);
+                if (p.question.current_tense != before) {
+                    draw_question(p);
+                } else {
+                    drop_waiting_keys = false;
+                }
+                break;
             }
-            continue;
+            case CommandKind::highlight_left:
+            case CommandKind::highlight_right: {
+                int& category = p.session.highlight_category;
+                category += key.kind == CommandKind::highlight_right ? 1 : -1;
+                if (category == 4) category = 1;
+                if (category == 0) category = 3;
+                draw_question(p);
+                break;
+            }
+            case CommandKind::none:  // extended keys that mean nothing here
+            case CommandKind::reopen_menu:
+            case CommandKind::page_back:
+            case CommandKind::page_on:
+            case CommandKind::to_start:
+            case CommandKind::to_end:
+                drop_waiting_keys = false;
+                break;
+            case CommandKind::leave:
+                show_results(con, p.scores.correct_keys, p.scores.total_keys,
+                             p.scores.perfect_items, p.session.question_number);
+                confirm_exit(con, p.settings, p.settings_file());
+                draw_question(p);
+                break;
+            case CommandKind::confirm:
+            case CommandKind::toggle:
+            case CommandKind::letter:
+                return answer(p, key.letter);
         }
-        if (key.kind == CommandKind::highlight_right || key.kind == CommandKind::highlight_left) {
-            int& category = p.session.highlight_category;
-            category += key.kind == CommandKind::highlight_right ? 1 : -1;
-            if (category == 4) category = 1;
-            if (category == 0) category = 3;
-            draw_question(p);
-            continue;
-        }
-        if (key.kind == CommandKind::none) {  // an extended key that means nothing here
-            drop_waiting_keys = false;
-            continue;
-        }
-        if (key.kind == CommandKind::leave) {
-            show_results(con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
-                         p.session.question_number);
-            confirm_exit(con, p.settings, p.settings_file());
-            draw_question(p);
-            continue;
-        }
-        return answer(p, key.letter);
     }
 }

@@ -1,38 +1,66 @@
 // What a key asks for. Every screen that reads keys (the question screen, the answer
-// entry, the menu bar and its check lists) decodes them here, once.
+// entry, the menu bar and its pop-ups, the manual viewer) decodes them here, once, and
+// handles the commands with a switch that names every kind.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "console/console.h"
 
 enum class CommandKind {
-    none,             // an extended key with no command of its own (F3, F6, Home, ...)
-    open_menu,        // F1, F2, F4, F5, F8
-    show_answer,      // F10
-    tense_up,         // Up; in the lists and the help menu, the row above
-    tense_down,       // Down; in the lists and the help menu, the row below
-    highlight_left,   // Left; on the menu bar, the item to the left
-    highlight_right,  // Right; on the menu bar, the item to the right
+    none,             // an extended key with no command of its own (F3, F7, F9, ...)
+    open_menu,        // F1, F2, F4, F5, F8: an item of the menu bar; F1 in the manual, its help
+    reopen_menu,      // F6: on the menu bar, the open item again from its start
+    show_answer,      // F10; in the manual, its credits
+    previous,         // Up: the previous tense; the row above; in the manual, a line back
+    next,             // Down: the next tense; the row below; in the manual, a line on
+    highlight_left,   // Left: the part of speech to the left; on the menu bar, the item
+    highlight_right,  // Right: the part of speech to the right; on the menu bar, the item
+    page_back,        // PgUp: in the manual, a window back
+    page_on,          // PgDn: in the manual, a window on
+    to_start,         // Home: in the manual, its first line
+    to_end,           // End: in the manual, its last window
     leave,            // Esc
-    letter,           // a typed character (Enter and Space too); Alt+A/O/U/S as ä ö ü ß
+    confirm,          // Enter: closes a list, opens a help entry; typed, a wrong letter
+    toggle,           // Space: ticks a row; typed, a wrong letter; skipped in answer entry
+    letter,           // a typed character; Alt+A/O/U/S as ä ö ü ß
 };
+
+constexpr int kHelpMenuItem = 1;  // the menu bar's first item, the help menu
 
 struct Command {
     CommandKind kind = CommandKind::none;  // what the key asks for
     int menu_item = 0;                     // open_menu: 1 Help .. 5 Options
-    char letter = 0;                       // letter: the CP437 character it stands for
+    char letter = 0;                       // letter, confirm, toggle: the CP437 character typed
+    bool extended = false;                 // an extended key: a function key, arrow, Alt letter
     std::string key;                       // the key as read, in the form poll_key returns
 };
+
+// One extended key: its command and, for a key of the menu bar, how the bars show it.
+struct KeyRow {
+    int scan;            // the key's scan code
+    CommandKind kind;    // what it asks for
+    int menu_item;       // open_menu: the item of the menu bar it opens, 1..5
+    char letter;         // letter: the character an Alt key types
+    const char* label;   // its words on row 1 of the drill ("f4 Show Verb forms"), or none
+    int label_column;    // where the label starts on the key bar
+    int highlight_from;  // the columns the menu bar's highlight of its item covers,
+    int highlight_to;    //   ...
+    int open_column;     //   and where the label starts in it
+};
+
+// Every extended key with a command, the function keys of the bar in the bar's order.
+std::span<const KeyRow> key_rows();
+
+// The row of the key that opens menu item `item` with a label on the bar (1..5).
+const KeyRow& menu_key_row(int item);
 
 // Decodes one key in the form poll_key returns it ("" decodes to none).
 Command decode_key(const std::string& key);
 
 // Waits for the next key and decodes it.
 Command read_command(Console& con);
-
-// Scan code of the command's key if it is an extended key, or -1.
-int scan_of(const Command& command);
 
 // The keys on which a pop-up of the menu bar that reads keys returns to the bar (besides
 // Enter, which only the check lists hand back): Esc, F1, F2, F4, F5, F6, F8, Left and

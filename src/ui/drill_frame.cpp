@@ -1,13 +1,22 @@
 #include "ui/drill_frame.h"
 
 #include "console/cp437.h"
+#include "ui/commands.h"
 #include "ui/overlay.h"
 
 namespace {
 
 const std::string kShade = cp437("▒");
-const char* const kKeyBar =
-    " f1 Help    f2 Dictionary    f4 Show Verb forms    f5 Verb tenses   f8 Options  ";
+// Row 1 of the drill: the label of each key of the menu bar at its column.
+std::string key_bar() {
+    std::string bar(kCols, ' ');
+    for (const KeyRow& key : key_rows()) {
+        if (!key.label) continue;
+        const std::string label = key.label;
+        bar.replace(static_cast<size_t>(key.label_column - 1), label.size(), label);
+    }
+    return bar;
+}
 
 // Writes `count` blanks at (row, 1 or col) in the current colour, with or without a line end.
 void blank_run(Console& con, int row, int col, int count, bool line_end) {
@@ -65,7 +74,7 @@ void draw_drill_screen(Console& con) {
     clear_screen(con);
     locate(con, 1, 1);
     set_color(con, ColorRole::key_bar);
-    put_text(con, kKeyBar);
+    put_text(con, key_bar());
     set_color(con, ColorRole::shade);
     for (int row = 2; row <= 20; ++row) {
         for (int col = 1; col <= 80; ++col) {

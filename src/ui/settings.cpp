@@ -347,12 +347,19 @@ int replace(const std::filesystem::path& target, const std::string& text, const 
     return error;
 }
 
-// Pads `flags` with "0" to `count` switches and reads each of them other than "1" as "0",
-// the two values the check lists write. Characters past `count` are kept as they are.
-void read_switches(std::string& flags, size_t count) {
-    if (flags.size() < count) flags.append(count - flags.size(), '0');
-    for (size_t i = 0; i < count; ++i)
-        if (flags[i] != '1') flags[i] = '0';
+// The switches at the first `count` places of `line`: "1" is on, anything else (a hand
+// written digit, or a place the line does not reach) is off, the two values the check
+// lists write. What the line holds past them goes to `rest` as it is.
+template <size_t count>
+std::array<bool, count> read_switches(std::string_view line, std::string& rest) {
+    std::array<bool, count> on{};
+    for (size_t i = 0; i < count; ++i) on[i] = i < line.size() && line[i] == '1';
+    rest = line.size() > count ? std::string(line.substr(count)) : std::string();
+    return on;
+}
+
+char switch_char(bool on) {
+    return on ? '1' : '0';
 }
 
 // The nearest of the thirteen praise speeds: 256 for anything above it, 1 for anything
@@ -369,14 +376,6 @@ float praise_speed_near(double speed) {
 
 }  // namespace
 
-void normalize_settings(Settings& settings) {
-    read_switches(settings.tense_flags, 7);
-    read_switches(settings.option_flags, 8);
-    if (settings.tense_flags.substr(0, 7).find('1') == std::string::npos)
-        settings.tense_flags.replace(0, 7, "1111111");
-    settings.praise_speed = praise_speed_near(settings.praise_speed);
-}
-
 void load_settings(Settings& settings, const std::filesystem::path& file) {
     // Only a regular file is read: a folder, a pipe or a link that leads nowhere is no
     // settings file.
@@ -387,14 +386,20 @@ void load_settings(Settings& settings, const std::filesystem::path& file) {
     if (shape == Shape::foreign) fail("Not a settings file", file);
     if (shape == Shape::cut) fail("Input past end of file", file);
 
-    settings.tense_flags = items[0];
-    settings.option_flags = items[1];
+    settings.tenses.on = read_switches<kTenseCount>(items[0], settings.tense_rest);
+    // With no tense on, no question could be asked: every tense is practised.
+    if (settings.tenses == TenseSet{.on = {}}) settings.tenses = TenseSet{};
+    const auto options = read_switches<kOptionCount>(items[1], settings.option_rest);
+    for (size_t i = 0; i < options.size(); ++i) kOptionSwitches[i].set(settings, options[i]);
     settings.praise_speed = praise_speed_near(number_value(items[2]));
-    normalize_settings(settings);
 }
 
 std::string settings_text(const Settings& settings) {
-    return settings.tense_flags + "\r\n" + settings.option_flags + "\r\n" +
+    std::string tenses;
+    for (Tense t : kTenses) tenses += switch_char(settings.tenses[t]);
+    std::string options;
+    for (const OptionSwitch& option : kOptionSwitches) options += switch_char(option.on(settings));
+    return tenses + settings.tense_rest + "\r\n" + options + settings.option_rest + "\r\n" +
            number_text(settings.praise_speed) + "\r\n";
 }
 

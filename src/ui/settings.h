@@ -3,14 +3,107 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
-struct Settings {
-    std::string tense_flags = "1111111";    // char i is "1" when tense i is practised
-    std::string option_flags = "11111111";  // clock, beep, grammar, speed, direction, 3 blanks
-    float praise_speed = 1;                 // delay factor of the praise flag; larger is slower
+#include "content/tense.h"
+
+// Which sentence the learner writes: the other one is given whole.
+enum class Direction {
+    active_to_rodizav,  // the active sentence given, the Rodizav one blanked
+    rodizav_to_active,  // the Rodizav sentence given, the active one blanked
 };
+
+// The parts of speech a blank may hide, in the order of the options list.
+enum class BlankKind {
+    subject,  // the active subject and the Rodizav agent
+    verb,     // the verb forms
+    object,   // the active direct object and the Rodizav subject
+};
+
+constexpr int kBlankKindCount = 3;
+
+// `count` switches, every one on.
+template <size_t count>
+constexpr std::array<bool, count> all_on() {
+    std::array<bool, count> on{};
+    on.fill(true);
+    return on;
+}
+
+// One switch for each tense, indexed by Tense.
+struct TenseSet {
+    std::array<bool, kTenseCount> on = all_on<kTenseCount>();
+    bool& operator[](Tense t) { return on[static_cast<size_t>(tense_number(t) - 1)]; }
+    bool operator[](Tense t) const { return on[static_cast<size_t>(tense_number(t) - 1)]; }
+    bool operator==(const TenseSet&) const = default;
+};
+
+// One switch for each kind of blank, indexed by BlankKind.
+struct BlankSet {
+    std::array<bool, kBlankKindCount> on = all_on<kBlankKindCount>();
+    bool& operator[](BlankKind k) { return on[static_cast<size_t>(k)]; }
+    bool operator[](BlankKind k) const { return on[static_cast<size_t>(k)]; }
+    bool operator==(const BlankSet&) const = default;
+};
+
+struct Settings {
+    TenseSet tenses;         // the tenses practised
+    bool clock = true;       // the clock box shows the time
+    bool beep = true;        // a wrong key sounds the bell
+    bool labels = true;      // the grammar labels above the sentences
+    bool speed_mark = true;  // the Speed row's tick, shown and kept only
+    Direction direction = Direction::active_to_rodizav;  // which sentence is blanked
+    BlankSet blanks;                                     // the kinds of word that get blanks
+    float praise_speed = 1;   // delay factor of the praise flag; larger is slower
+    std::string tense_rest;   // what the file held past the tenses, written back as it was
+    std::string option_rest;  // what the file held past the options, written back as it was
+    bool operator==(const Settings&) const = default;
+};
+
+// What a row of the options list does besides ticking.
+enum class OptionKind {
+    plain,      // Space ticks and unticks it
+    speed,      // Space steps the praise speed; the tick is only shown
+    direction,  // unticked, it reads "Rodizav/Active" with its tick
+};
+
+// One option: its row in the options list and its place in the settings file's option
+// line, bound to its field.
+struct OptionSwitch {
+    const char* label;             // the row's text beside its tick
+    bool (*on)(const Settings&);   // whether it is ticked
+    void (*set)(Settings&, bool);  // ticks or unticks it
+    OptionKind kind;               // what Space does on its row
+};
+
+// The options, in the order of the options list and of the file's option line.
+inline constexpr OptionSwitch kOptionSwitches[] = {
+    {"Show Clock    ", [](const Settings& s) { return s.clock; },
+     [](Settings& s, bool on) { s.clock = on; }, OptionKind::plain},
+    {"Sound Beep    ", [](const Settings& s) { return s.beep; },
+     [](Settings& s, bool on) { s.beep = on; }, OptionKind::plain},
+    {"Show Grammar  ", [](const Settings& s) { return s.labels; },
+     [](Settings& s, bool on) { s.labels = on; }, OptionKind::plain},
+    {"Speed:        ", [](const Settings& s) { return s.speed_mark; },
+     [](Settings& s, bool on) { s.speed_mark = on; }, OptionKind::speed},
+    {"Active/Rodizav",
+     [](const Settings& s) { return s.direction == Direction::active_to_rodizav; },
+     [](Settings& s, bool on) {
+         s.direction = on ? Direction::active_to_rodizav : Direction::rodizav_to_active;
+     },
+     OptionKind::direction},
+    {"Subj./Agent   ", [](const Settings& s) { return s.blanks[BlankKind::subject]; },
+     [](Settings& s, bool on) { s.blanks[BlankKind::subject] = on; }, OptionKind::plain},
+    {"Verb Forms    ", [](const Settings& s) { return s.blanks[BlankKind::verb]; },
+     [](Settings& s, bool on) { s.blanks[BlankKind::verb] = on; }, OptionKind::plain},
+    {"D.O./Subject  ", [](const Settings& s) { return s.blanks[BlankKind::object]; },
+     [](Settings& s, bool on) { s.blanks[BlankKind::object] = on; }, OptionKind::plain},
+};
+
+constexpr int kOptionCount = static_cast<int>(std::size(kOptionSwitches));
 
 // The thirteen praise speeds, one sixteenth doubled twelve times.
 constexpr float kSlowestPraiseSpeed = 256;
@@ -20,7 +113,8 @@ constexpr float kFastestPraiseSpeed = 0.0625f;
 // be read, anything but a regular file, one with fewer than three items, or one that is not
 // in the settings' shape ends the program (FatalError: "Not a settings file"). A UTF-8
 // byte-order mark at its start is skipped. Values the program could not have written are
-// brought back into range: see normalize_settings.
+// brought back into range: a switch other than "1" is off, missing switches are off, no
+// tense on is every tense on, and the speed is the nearest of the thirteen.
 void load_settings(Settings& settings, const std::filesystem::path& file);
 
 // Replaces `file` with the three settings, lines ended by CR LF, keeping its mode and
@@ -34,11 +128,6 @@ void save_settings(const Settings& settings, const std::filesystem::path& file);
 
 // The settings file's text for these settings.
 std::string settings_text(const Settings& settings);
-
-// Makes hand-edited settings safe: flags padded with "0" to 7 and 8 characters, each of
-// those other than "1" read as "0", tenses with no "1" among the first seven all
-// practised, and the speed moved to the nearest of the thirteen values.
-void normalize_settings(Settings& settings);
 
 // The system calls through which save_settings writes: the real ones, unless a test puts
 // in one that fails.
