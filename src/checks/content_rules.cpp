@@ -132,7 +132,10 @@ std::string hex_byte(unsigned char byte) {
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
 }
 
-void check_fields(const ItemContext& ctx) {
+// Returns false when a field holds bytes that are no text: the rest of the item is then
+// not checked, since every later message would only repeat the damage.
+bool check_fields(const ItemContext& ctx) {
+    bool text = true;
     const size_t pairs = static_cast<size_t>(std::max(0, ctx.tables.glossary_count[ctx.item]));
     const std::array<size_t, kLinesPerItem> wanted = {4, 1 + 2 * pairs, 4, 1, 1};
     for (size_t k = 0; k < kLinesPerItem; ++k) {
@@ -150,19 +153,24 @@ void check_fields(const ItemContext& ctx) {
                 control != f.end()) {
                 ctx.fail(k, name + " holds a control character (byte " +
                                 hex_byte(static_cast<unsigned char>(*control)) + ")");
+                text = false;
                 continue;
             }
             if (!is_utf8(f)) {
                 ctx.fail(k, name + " is not valid UTF-8 text");
+                text = false;
                 continue;
             }
             for (std::string_view capital : {"Ä", "Ö", "Ü"})
                 if (f.find(capital) != std::string::npos)
                     ctx.fail(k, name + ": capital umlaut in \"" + f + "\"");
-            if (utf8(cp437(f)) != f)
+            if (utf8(cp437(f)) != f) {
                 ctx.fail(k, name + ": \"" + f + "\" has a character the screen cannot show");
+                text = false;
+            }
         }
     }
+    return text;
 }
 
 void check_given(const ItemContext& ctx) {
@@ -567,7 +575,7 @@ void check_screen_fit(const ItemContext& ctx, ContentTables& working, bool long_
 }
 
 void check_item(const ItemContext& ctx, ContentTables& working) {
-    check_fields(ctx);
+    if (!check_fields(ctx) && !ctx.built_in) return;
     if (ctx.built_in) check_given(ctx);
     check_principal_parts(ctx);
     check_glossary(ctx);
@@ -576,8 +584,11 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
     const int item = ctx.item;
     const StoredSentence active("active", 3, t.active_sentence[item], t.active_code[item]);
     const StoredSentence passive("passive", 4, t.rodizav_sentence[item], t.rodizav_code[item]);
+    const size_t faults_before = ctx.faults.size();
     check_sentence(ctx, active, kMaxActiveWords);
     check_sentence(ctx, passive, kMaxPassiveWords);
+    // A sentence too long or short of codes is not also reported in every tense.
+    const bool sentences_sound = ctx.faults.size() == faults_before;
     if (active.mark != passive.mark) ctx.fail(4, "the two sentences end in different marks");
     check_length_class(ctx, passive);
 
@@ -590,7 +601,8 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
         check_roles(ctx, active, passive);
     }
     // The engine looks up auxiliaries by person: it builds tenses only for valid persons.
-    if (persons_valid) check_screen_fit(ctx, working, is_long(passive));
+    if (persons_valid && (sentences_sound || ctx.built_in))
+        check_screen_fit(ctx, working, is_long(passive));
 }
 
 void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
