@@ -65,10 +65,12 @@ std::vector<ContentLine> content_lines(std::string_view text) {
     return lines;
 }
 
-void parse_items(const std::vector<ContentLine>& lines, size_t first, ContentTables& c) {
+void parse_items(const std::vector<ContentLine>& lines, size_t first, ContentTables& c,
+                 size_t at_least) {
     const Fields in{lines};
-    const size_t count =
+    const size_t held =
         lines.size() > first ? (lines.size() - first + kLinesPerItem - 1) / kLinesPerItem : 0;
+    const size_t count = std::max(held, at_least);
     set_item_count(c, static_cast<int>(count));
     for (size_t item = 1; item <= count; ++item) {
         const size_t base = first + (item - 1) * kLinesPerItem;
@@ -106,7 +108,9 @@ ContentTables parse_content(std::string_view text) {
         for (size_t person = 1; person <= 7; ++person)
             c.modal_forms[modal][person] = in.text(8 + (modal - 1), person - 1);
 
-    parse_items(lines, kShortTableLines, c);
+    // The full content always has room for the built-in items: a text cut short reads
+    // its missing items as empty, like any other missing field.
+    parse_items(lines, kShortTableLines, c, kItemCount);
     return c;
 }
 
