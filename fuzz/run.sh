@@ -21,7 +21,7 @@ short)
     exec "$binary" $common -seed=1 -runs="$runs" -artifact_prefix="$work/" "$work" "$seeds"
     ;;
 long)
-    build=$2 seconds=$3 targets=${4:-program settings manual key_decoder}
+    build=$2 seconds=$3 targets=${4:-program settings manual key_decoder items}
     failed=""
     summary=""
     for target in $targets; do

@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
+#include "checks/content_rules.h"
+#include "checks/item_forms.h"
 #include "console/errors.h"
+#include "content/content_text.h"
+#include "ui/file_start.h"
 #include "ui/settings.h"
 
 // The data files of data/, built in by the build.
@@ -17,9 +22,12 @@ extern const char kShippedManual[];
 namespace {
 
 constexpr const char* kProgram = "satzwandlerei";
+// A file of 999 items is about 300 KB: no file of items comes near this bound.
+constexpr size_t kItemsFileLimit = size_t{1} << 20;
 
 constexpr const char* kUsage =
-    "Usage: satzwandlerei [--init | --help | --version]\n"
+    "Usage: satzwandlerei [--items FILE]\n"
+    "       satzwandlerei --check FILE | --init | --help | --version\n"
     "\n"
     "A full-screen drill for learners of German: turn sentences between the active\n"
     "and the passive voice in seven tenses, typing the missing letters. It needs a\n"
@@ -30,10 +38,15 @@ constexpr const char* kUsage =
     "the drill there with no options.\n"
     "\n"
     "Options:\n"
-    "  --init      write the shipped passdef and passmanu.doc into the current\n"
-    "              folder, keeping any file of that name already there, and end\n"
-    "  -h, --help  show this help and end\n"
-    "  --version   show the version and end\n"
+    "  --items FILE  drill the 20 to 999 exercise items of FILE (a teacher's own,\n"
+    "                in the format the manual describes) in place of the built-in\n"
+    "                ones; a file with a fault starts nothing and names each fault\n"
+    "  --check FILE  check FILE as --items does and print every item in all nine\n"
+    "                forms the drill can show, without starting the drill\n"
+    "  --init        write the shipped passdef and passmanu.doc into the current\n"
+    "                folder, keeping any file of that name already there, and end\n"
+    "  -h, --help    show this help and end\n"
+    "  --version     show the version and end\n"
     "\n"
     "The keys are explained in the program (F1 Help, and Read Manual there, which\n"
     "shows passmanu.doc) and in the manual page: man 6 satzwandlerei\n";
@@ -104,6 +117,7 @@ int finish_output(std::ostream& out, std::ostream& err) {
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
     bool help = false, version = false, init = false, options_ended = false;
+    std::string check_file, items_file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options_ended && arg == "--") {
@@ -114,16 +128,42 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
             version = true;
         } else if (!options_ended && arg == "--init") {
             init = true;
+        } else if (!options_ended && (arg == "--items" || arg == "--check")) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                return {Action::usage, "option '" + std::string(arg) + "' needs a FILE", {}};
+            (arg == "--items" ? items_file : check_file) = argv[++i];
         } else if (!options_ended && arg.size() > 1 && arg.front() == '-') {
-            return {Action::usage, "unknown option '" + std::string(arg) + "'"};
+            return {Action::usage, "unknown option '" + std::string(arg) + "'", {}};
         } else {
-            return {Action::usage, "unexpected argument '" + std::string(arg) + "'"};
+            return {Action::usage, "unexpected argument '" + std::string(arg) + "'", {}};
         }
     }
-    if (help) return {Action::help, {}};
-    if (version) return {Action::version, {}};
-    if (init) return {Action::init, {}};
-    return {Action::run, {}};
+    if (help) return {Action::help, {}, {}};
+    if (version) return {Action::version, {}, {}};
+    if (init) return {Action::init, {}, {}};
+    if (!check_file.empty()) return {Action::check, {}, check_file};
+    return {Action::run, {}, items_file};
+}
+
+int load_items_file(const std::string& file, ContentTables& items, std::ostream& err) {
+    const FileStart start = read_file_start(file, kItemsFileLimit);
+    if (start.error != 0) {
+        err << read_error_name(start.error) << ": " << file << '\n';
+        return kExitFileError;
+    }
+    if (start.cut) {
+        err << file << ": the file is larger than 1 MB, far more than 999 items take\n";
+        return kExitFileError;
+    }
+    const std::vector<ContentFault> faults = check_items(start.bytes);
+    for (const ContentFault& f : faults) {
+        err << file;
+        if (f.line > 0) err << ':' << f.line << ": item " << f.item;
+        err << ": " << f.message << '\n';
+    }
+    if (!faults.empty()) return kExitFileError;
+    items = parse_items_text(start.bytes);
+    return kExitOk;
 }
 
 int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
@@ -137,6 +177,16 @@ int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
             break;
         case Action::init:
             return init_folder(folder, out, err);
+        case Action::check: {
+            auto items = std::make_unique<ContentTables>();
+            if (const int status = load_items_file(command.items_file, *items, err); status != 0)
+                return status;
+            out << command.items_file << ": " << items->item_count
+                << " items pass every check. Each in all nine forms, active above passive:\n\n";
+            for (int item = 1; item <= items->item_count; ++item)
+                print_item_forms(*items, item, out);
+            break;
+        }
         case Action::usage:
             err << kProgram << ": " << command.error << '\n'
                 << "Try '" << kProgram << " --help' for more information.\n";

@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
+
 // Exit statuses of the program (a signal that ends it gives 128 + its number).
 constexpr int kExitOk = 0;
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
 
 enum class Action {
-    run,      // no options: the drill
+    run,      // no options, or --items FILE: the drill
+    check,    // --check FILE
     help,     // --help
     version,  // --version
     init,     // --init
@@ -22,7 +25,8 @@ enum class Action {
 
 struct CommandLine {
     Action action = Action::run;
-    std::string error;  // for Action::usage: what was wrong, naming the argument
+    std::string error;       // for Action::usage: what was wrong, naming the argument
+    std::string items_file;  // for Action::run and Action::check: a file of items, or ""
 };
 
 CommandLine parse_command_line(int argc, const char* const argv[]);
@@ -31,6 +35,11 @@ CommandLine parse_command_line(int argc, const char* const argv[]);
 // (errors), writes into `folder` for --init, and returns the exit status.
 int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
             const std::filesystem::path& folder = {});
+
+// Reads a teacher's file of items and checks every item. When it passes, `items` holds
+// the built-in short tables with the file's items, and kExitOk is returned; otherwise each
+// fault is one line on `err` ("lesson3.txt:17: item 4: ...") and kExitFileError is.
+int load_items_file(const std::string& file, ContentTables& items, std::ostream& err);
 
 // Writes each shipped data file into `folder` where no file of that name exists, saying
 // what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error or

@@ -1,5 +1,6 @@
-// Reads the command line; without options starts the console on the terminal, runs the
-// drill, and gives the terminal back however the program ends.
+// Reads the command line; without options (or with a file of items that passes its
+// checks) starts the console on the terminal, runs the drill, and gives the terminal
+// back however the program ends.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,7 +17,7 @@
 
 namespace {
 
-int run_drill() {
+int run_drill(const ContentTables* own_items) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr,
                      "satzwandlerei needs a terminal: run it in an 80x25 terminal window.\n");
@@ -33,6 +34,7 @@ int run_drill() {
         Console con;
         con.backend = &*terminal;
         auto program = std::make_unique<Program>(con);
+        program->own_items = own_items;
         try {
             run_program(*program);
         } catch (const ProgramExit&) {
@@ -60,6 +62,14 @@ int run_drill() {
 
 int main(int argc, char* argv[]) {
     const CommandLine command = parse_command_line(argc, argv);
-    if (command.action == Action::run) return run_drill();
+    if (command.action == Action::run && command.items_file.empty()) return run_drill(nullptr);
+    if (command.action == Action::run) {
+        // Checked in full before the terminal is taken, so every fault reaches the teacher.
+        auto items = std::make_unique<ContentTables>();
+        if (const int status = load_items_file(command.items_file, *items, std::cerr);
+            status != kExitOk)
+            return status;
+        return run_drill(items.get());
+    }
     return perform(command, std::cout, std::cerr);
 }

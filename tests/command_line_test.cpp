@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PerformTest, AResultThatCannotBeWrittenIsAFileError) {
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(perform({Action::version, {}}, out, err), kExitFileError);
+    EXPECT_EQ(perform({Action::version, {}, {}}, out, err), kExitFileError);
     EXPECT_EQ(err.str(), "satzwandlerei: cannot write the output\n");
 }
 

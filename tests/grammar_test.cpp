@@ -239,6 +239,7 @@ TEST(SplitSentences, DetachingOnceLeavesTheLastWordWhole) {
 
 TEST(SplitSentences, CodeDigitsThatAreNotDigitsCountAsZero) {
     ContentTables c{};
+    set_item_count(c, 1);
     c.active_sentence[1] = "Wir lesen es";
     c.active_code[1] = "1x3";
     c.rodizav_sentence[1] = "Es wird gelesen";
@@ -253,6 +254,7 @@ TEST(SplitSentences, CodeDigitsThatAreNotDigitsCountAsZero) {
 // "<subject> <verb> es" or, verb first, "<verb> <subject> es".
 ContentTables imperfect_fixture(std::string_view imperfect, int person, bool verb_first) {
     ContentTables c{};
+    set_item_count(c, 1);
     c.principal_parts[1] = {"", "x", "x", cp437(imperfect), "x"};
     c.active_person[1] = c.rodizav_person[1] = person;
     c.active_sentence[1] = verb_first ? "verb wer es" : "wer verb es";
@@ -322,6 +324,7 @@ TEST(CapitalizeFirst, OnlyLettersAToZChange) {
 
 TEST(BuildTense, ListsNeverGrowPastTwentyWords) {
     ContentTables c{};
+    set_item_count(c, 1);
     c.principal_parts[1] = {"", "werfen", "wirft", "warf", "geworfen"};
     c.auxiliary_forms[1][1][3] = "wird";
     c.active_person[1] = c.rodizav_person[1] = 3;
@@ -341,6 +344,7 @@ TEST(BuildTense, ListsNeverGrowPastTwentyWords) {
 
 TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
     ContentTables c{};
+    set_item_count(c, 1);
     c.principal_parts[1] = {"", "werfen", "wirft", "warf", "geworfen"};
     c.active_person[1] = c.rodizav_person[1] = 3;
     c.active_sentence[1] = c.rodizav_sentence[1] = "ohne Verb hier";

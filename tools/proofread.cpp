@@ -12,40 +12,11 @@
 #include <string>
 
 #include "checks/content_rules.h"
-#include "console/cp437.h"
+#include "checks/item_forms.h"
 #include "content/content.h"
 #include "content/content_text.h"
-#include "grammar/words.h"
 
 namespace {
-
-constexpr const char* kTenseLabels[kTenseCount + 1] = {
-    "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
-constexpr const char* kModalNames[] = {"", "sollen", "können", "müssen"};
-
-std::string sentence(const Sentence& s) {
-    std::string out;
-    for (int i = 1; i <= s.word_count; ++i) out += (i > 1 ? " " : "") + s.words[i];
-    return utf8(out + s.end_mark);
-}
-
-void print_item(ContentTables& content, int item, std::ostream& out) {
-    out << "# " << item << " " << utf8(content.principal_parts[item][1]) << "\n";
-    WordLists w;
-    detach_end_marks(content, w, item);
-    for (Tense tense : kTenses) {
-        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
-            split_sentences(content, w, item);
-            build_tense(content, w, item, tense, modal);
-            std::string label = cp437(kTenseLabels[tense_number(tense)]);
-            if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
-            label.resize(16, ' ');  // padded in CP437, where a character is one byte
-            out << "  " << utf8(label) << "  " << sentence(w.active) << "\n  "
-                << std::string(16, ' ') << "  " << sentence(w.rodizav) << "\n";
-        }
-    }
-    out << "\n";
-}
 
 bool read_file(const char* path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -76,6 +47,7 @@ int main(int argc, char** argv) {
         return violations.empty() ? 0 : 1;
     }
     ContentTables content = parse_content(text);
-    for (int item = 1; item <= kItemCount; ++item) print_item(content, item, std::cout);
+    for (int item = 1; item <= content.item_count; ++item)
+        print_item_forms(content, item, std::cout);
     return 0;
 }

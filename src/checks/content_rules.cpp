@@ -73,14 +73,15 @@ Words split_words(std::string_view text) {
 // One stored sentence of an item with its code, taken apart for checking.
 struct StoredSentence {
     std::string name;  // "active" or "passive", for messages
+    size_t line;       // the item's line that holds it: 3 active, 4 passive
     std::string text;  // with its end mark, without the padding
     std::string body;  // without the end mark
     char mark = 0;
     Words words;
     std::string code;
 
-    StoredSentence(std::string name_, std::string_view stored, std::string code_)
-        : name(std::move(name_)), code(std::move(code_)) {
+    StoredSentence(std::string name_, size_t line_, std::string_view stored, std::string code_)
+        : name(std::move(name_)), line(line_), code(std::move(code_)) {
         text = sentence_text(stored);
         if (!text.empty()) {
             mark = text.back();
@@ -107,39 +108,69 @@ struct StoredSentence {
 
 struct ItemContext {
     int item;
+    bool built_in;  // the built-in list, whose items are pinned one by one
     const ContentTables& tables;
     std::array<const ContentLine*, kLinesPerItem> lines;
-    std::vector<std::string>& messages;
+    std::vector<ContentFault>& faults;
 
-    void fail(const std::string& message) const {
-        messages.push_back("item " + std::to_string(item) + " " +
-                           std::string(kItemInfinitives[item]) + " (line " +
-                           std::to_string(lines[0]->line_number) + "): " + message);
+    // A broken rule, found on line k of the item (0 principal parts .. 4 passive).
+    void fail(size_t k, const std::string& message) const {
+        faults.push_back({lines[k]->line_number, item, message});
     }
     const std::string& part(int k) const { return tables.principal_parts[item][k]; }
 };
 
 // ---- the lines as written ----
 
-void check_fields(const ItemContext& ctx) {
+bool is_control(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+std::string hex_byte(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+}
+
+// Returns false when a field holds bytes that are no text: the rest of the item is then
+// not checked, since every later message would only repeat the damage.
+bool check_fields(const ItemContext& ctx) {
+    bool text = true;
     const size_t pairs = static_cast<size_t>(std::max(0, ctx.tables.glossary_count[ctx.item]));
     const std::array<size_t, kLinesPerItem> wanted = {4, 1 + 2 * pairs, 4, 1, 1};
     for (size_t k = 0; k < kLinesPerItem; ++k) {
         const auto& fields = ctx.lines[k]->fields;
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
-            ctx.fail(name + " contains a comma");
+            ctx.fail(k, name + " contains a comma");
         else if (fields.size() != wanted[k])
-            ctx.fail(name + " has " + std::to_string(fields.size()) + " fields; expected " +
-                     std::to_string(wanted[k]));
+            ctx.fail(k, name + " has " + std::to_string(fields.size()) + " fields; expected " +
+                            std::to_string(wanted[k]));
         for (const auto& f : fields) {
-            if (f.empty()) ctx.fail(name + " has an empty field");
+            if (f.empty()) ctx.fail(k, name + " has an empty field");
+            // Bad bytes are named, never repeated: the message must stay readable text.
+            if (const auto control = std::find_if(f.begin(), f.end(), is_control);
+                control != f.end()) {
+                ctx.fail(k, name + " holds a control character (byte " +
+                                hex_byte(static_cast<unsigned char>(*control)) + ")");
+                text = false;
+                continue;
+            }
+            if (!is_utf8(f)) {
+                ctx.fail(k, name + " is not valid UTF-8 text");
+                text = false;
+                continue;
+            }
             for (std::string_view capital : {"Ä", "Ö", "Ü"})
                 if (f.find(capital) != std::string::npos)
-                    ctx.fail(name + ": capital umlaut in \"" + f + "\"");
-            if (utf8(cp437(f)) != f) ctx.fail(name + ": \"" + f + "\" has a character CP437 lacks");
+                    ctx.fail(k, name + ": capital umlaut in \"" + f + "\"");
+            if (utf8(cp437(f)) != f) {
+                ctx.fail(k, name + ": \"" + f + "\" has a character the screen cannot show");
+                text = false;
+            }
         }
     }
+    return text;
 }
 
 void check_given(const ItemContext& ctx) {
@@ -149,40 +180,68 @@ void check_given(const ItemContext& ctx) {
             const auto& fields = ctx.lines[k]->fields;
             const auto& expected = given.lines[k];
             if (!std::equal(fields.begin(), fields.end(), expected.begin(), expected.end()))
-                ctx.fail(std::string(kItemLineNames[k]) +
-                         " differs from the given item: " + quoted_fields(fields) + " instead of " +
-                         quoted_fields(std::vector<std::string>(expected.begin(), expected.end())));
+                ctx.fail(
+                    k,
+                    std::string(kItemLineNames[k]) +
+                        " differs from the given item: " + quoted_fields(fields) + " instead of " +
+                        quoted_fields(std::vector<std::string>(expected.begin(), expected.end())));
         }
     }
     if (ctx.item == 63) {
         const std::string_view sentence = "Man ißt das Frühstück schon um 6 Uhr.";
         if (ctx.lines[3]->fields.front() != sentence)
-            ctx.fail("active sentence must be \"" + std::string(sentence) + "\"");
+            ctx.fail(3, "active sentence must be \"" + std::string(sentence) + "\"");
         if (ctx.lines[2]->fields.front() != "123300000")
-            ctx.fail("active code must be \"123300000\"");
+            ctx.fail(2, "active code must be \"123300000\"");
     }
 }
 
 // ---- verb forms ----
 
+// The shape any verb's principal parts have: one-word infinitive and participle, and a
+// separable verb's particle after the present and the imperfect, as the tenses expect.
+void check_part_shapes(const ItemContext& ctx) {
+    const auto& fields = ctx.lines[0]->fields;
+    if (fields.size() != 4) return;  // reported with the fields
+    for (size_t k : {size_t{0}, size_t{3}})
+        if (fields[k].find(' ') != std::string::npos)
+            ctx.fail(0, std::string(k == 0 ? "infinitive " : "participle ") + "\"" + fields[k] +
+                            "\" must be one word");
+    const auto particle = [](const std::string& form) {
+        const size_t blank = form.find(' ');
+        return blank == std::string::npos ? std::string() : form.substr(blank + 1);
+    };
+    const std::string present = particle(fields[1]), imperfect = particle(fields[2]);
+    if (present != imperfect || present.find(' ') != std::string::npos)
+        ctx.fail(0, "present \"" + fields[1] + "\" and imperfect \"" + fields[2] +
+                        "\" must be one word each, or a word and the same particle");
+    else if (!present.empty() &&
+             (!fields[0].starts_with(present) || !fields[3].starts_with(present)))
+        ctx.fail(0,
+                 "the particle \"" + present + "\" must begin the infinitive and the participle");
+}
+
 void check_principal_parts(const ItemContext& ctx) {
     const auto& fields = ctx.lines[0]->fields;
-    if (fields.empty() || fields[0] != kItemInfinitives[ctx.item]) {
-        ctx.fail("infinitive \"" + (fields.empty() ? std::string() : fields[0]) +
-                 "\" out of order: item " + std::to_string(ctx.item) + " is \"" +
-                 std::string(kItemInfinitives[ctx.item]) + "\"");
+    if (ctx.built_in && (fields.empty() || fields[0] != kItemInfinitives[ctx.item])) {
+        ctx.fail(0, "infinitive \"" + (fields.empty() ? std::string() : fields[0]) +
+                        "\" out of order: item " + std::to_string(ctx.item) + " is \"" +
+                        std::string(kItemInfinitives[ctx.item]) + "\"");
         return;
     }
+    check_part_shapes(ctx);
+    // A verb of the built-in items has known parts; a new verb in a file is taken as written.
     std::string accepted;
     for (const VerbParts& v : known_verb_parts()) {
-        if (v.infinitive != fields[0]) continue;
+        if (fields.empty() || v.infinitive != fields[0]) continue;
         const std::vector<std::string_view> parts = {v.infinitive, v.present, v.imperfect,
                                                      v.participle};
         if (std::equal(fields.begin(), fields.end(), parts.begin(), parts.end())) return;
         accepted += (accepted.empty() ? "" : " or ") +
                     quoted_fields(std::vector<std::string>(parts.begin(), parts.end()));
     }
-    ctx.fail("principal parts " + quoted_fields(fields) + " should be " + accepted);
+    if (!accepted.empty() || ctx.built_in)
+        ctx.fail(0, "principal parts " + quoted_fields(fields) + " should be " + accepted);
 }
 
 // The present-tense forms of the finite verb (without a separable particle) for a person,
@@ -242,7 +301,7 @@ std::string as_at(const std::string& form, size_t position) {
 void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
     const auto verbs = active.positions(2);
     if (verbs.empty()) {
-        ctx.fail("active sentence has no verb word (category 2)");
+        ctx.fail(3, "active sentence has no verb word (category 2)");
         return;
     }
     const size_t f = verbs.front();
@@ -251,10 +310,10 @@ void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
     if (!forms.empty() && std::none_of(forms.begin(), forms.end(), [&](const std::string& form) {
             return active.words[f] == as_at(form, f);
         }))
-        ctx.fail("active finite verb " + quoted(active.words[f]) +
-                 " is not the present for person " +
-                 std::to_string(ctx.tables.active_person[ctx.item]) + " (" + quoted(forms.front()) +
-                 ")");
+        ctx.fail(3, "active finite verb " + quoted(active.words[f]) +
+                        " is not the present for person " +
+                        std::to_string(ctx.tables.active_person[ctx.item]) + " (" +
+                        quoted(forms.front()) + ")");
 
     const std::string& present = ctx.part(2);
     const size_t blank = present.find(' ');
@@ -262,40 +321,41 @@ void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
     if (blank != std::string::npos) {
         const std::string particle = present.substr(blank + 1);
         if (active.words[last] != particle || active.category(last) != 2)
-            ctx.fail("separable particle " + quoted(particle) +
-                     " must be the last active word, with category 2");
+            ctx.fail(3, "separable particle " + quoted(particle) +
+                            " must be the last active word, with category 2");
         else if (verbs.size() != 2)
-            ctx.fail("active sentence has " + std::to_string(verbs.size()) +
-                     " category-2 words; only the finite verb and its particle may have it");
+            ctx.fail(3, "active sentence has " + std::to_string(verbs.size()) +
+                            " category-2 words; only the finite verb and its particle may have it");
     } else {
         if (verbs.size() != 1)
-            ctx.fail("active sentence has " + std::to_string(verbs.size()) +
-                     " category-2 words; only the finite verb may have it");
+            ctx.fail(3, "active sentence has " + std::to_string(verbs.size()) +
+                            " category-2 words; only the finite verb may have it");
         if (f == last)
-            ctx.fail(
-                "active finite verb is the last word: the tenses would take it for a "
-                "separable particle");
+            ctx.fail(3,
+                     "active finite verb is the last word: the tenses would take it for a "
+                     "separable particle");
     }
 }
 
 void check_passive_verb(const ItemContext& ctx, const StoredSentence& passive) {
     const auto verbs = passive.positions(2);
     if (verbs.size() != 2) {
-        ctx.fail("passive sentence has " + std::to_string(verbs.size()) +
-                 " category-2 words; expected exactly 2 (werden and the participle)");
+        ctx.fail(4, "passive sentence has " + std::to_string(verbs.size()) +
+                        " category-2 words; expected exactly 2 (werden and the participle)");
         if (verbs.empty()) return;
     }
     const int p = ctx.tables.rodizav_person[ctx.item];
     const std::string werden = cp437(short_table_lines()[2][p - 1]);
     if (passive.words[verbs.front()] != as_at(werden, verbs.front()))
-        ctx.fail("passive werden form " + quoted(passive.words[verbs.front()]) +
-                 " does not match person " + std::to_string(p) + " (" + quoted(werden) + ")");
+        ctx.fail(4, "passive werden form " + quoted(passive.words[verbs.front()]) +
+                        " does not match person " + std::to_string(p) + " (" + quoted(werden) +
+                        ")");
     const size_t last = passive.words.size() - 1;
     if (passive.words[last] != ctx.part(4))
-        ctx.fail("last passive word " + quoted(passive.words[last]) + " must be the participle " +
-                 quoted(ctx.part(4)));
+        ctx.fail(4, "last passive word " + quoted(passive.words[last]) +
+                        " must be the participle " + quoted(ctx.part(4)));
     if (passive.category(last) != 2)
-        ctx.fail("last passive word " + quoted(passive.words[last]) + " must have category 2");
+        ctx.fail(4, "last passive word " + quoted(passive.words[last]) + " must have category 2");
 }
 
 // ---- subjects, agents and persons ----
@@ -325,8 +385,8 @@ void check_person(const ItemContext& ctx, const StoredSentence& s, const Words& 
                   size_t first_position, int person, const std::string& role) {
     const Persons persons = persons_of(phrase, first_position == 0);
     if (!persons.empty() && std::find(persons.begin(), persons.end(), person) == persons.end())
-        ctx.fail(s.name + " " + role + " " + quoted(join(phrase)) + " does not agree with person " +
-                 std::to_string(person));
+        ctx.fail(s.line, s.name + " " + role + " " + quoted(join(phrase)) +
+                             " does not agree with person " + std::to_string(person));
 }
 
 bool together(const std::vector<size_t>& positions) {
@@ -364,11 +424,11 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
     for (const auto& r : roles) {
         const auto positions = r.s.positions(r.category);
         if (positions.empty() && r.category == 3)
-            ctx.fail(r.s.name + " sentence has no " + r.role + " (category 3)");
+            ctx.fail(r.s.line, r.s.name + " sentence has no " + r.role + " (category 3)");
         else if (positions.empty() && &r.s == &active)
-            ctx.fail("active sentence has no subject (category 1)");
+            ctx.fail(3, "active sentence has no subject (category 1)");
         else if (!together(positions))
-            ctx.fail(r.s.name + " " + r.role + " words are not next to each other");
+            ctx.fail(r.s.line, r.s.name + " " + r.role + " words are not next to each other");
     }
 
     const Words subject = active.phrase(1);
@@ -380,49 +440,52 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
         const std::string w = lower_first(passive_subject.front());
         if (passive_subject.size() == 1 &&
             (w == "mich" || w == "dich" || w == "ihn" || w == "uns" || w == "euch"))
-            ctx.fail("passive subject " + quoted(w) + " must be in the nominative");
+            ctx.fail(4, "passive subject " + quoted(w) + " must be in the nominative");
     }
 
     const Words agent = passive.phrase(1);
     const bool man = subject.size() == 1 && lower_first(subject[0]) == "man";
     if (man && !agent.empty())
-        ctx.fail("a \"man\" sentence has no agent in the passive, but has " + quoted(join(agent)));
+        ctx.fail(4,
+                 "a \"man\" sentence has no agent in the passive, but has " + quoted(join(agent)));
     if (!man && !subject.empty() && agent.empty())
-        ctx.fail("passive sentence has no agent (category 1) for the subject " +
-                 quoted(join(subject)));
+        ctx.fail(4, "passive sentence has no agent (category 1) for the subject " +
+                        quoted(join(subject)));
     if (!agent.empty() && agent[0] != "von" && agent[0] != "vom")
-        ctx.fail("agent " + quoted(join(agent)) + " must start with \"von\" or \"vom\"");
+        ctx.fail(4, "agent " + quoted(join(agent)) + " must start with \"von\" or \"vom\"");
     if (subject.size() == 1 && !agent.empty())
         if (const auto expected = agent_of(subject[0], pa); expected && join(agent) != *expected)
-            ctx.fail("agent " + quoted(join(agent)) + " should be " + quoted(*expected) +
-                     " for the subject " + quoted(subject[0]));
+            ctx.fail(4, "agent " + quoted(join(agent)) + " should be " + quoted(*expected) +
+                            " for the subject " + quoted(subject[0]));
 }
 
 // ---- sentences, codes and lengths ----
 
 void check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_words) {
     if (s.text.size() > kMaxSentence)
-        ctx.fail(s.name + " sentence has " + std::to_string(s.text.size()) +
-                 " characters; at most 64 with its mark");
-    if (s.mark != '.' && s.mark != '?') ctx.fail(s.name + " sentence must end in \".\" or \"?\"");
+        ctx.fail(s.line, s.name + " sentence has " + std::to_string(s.text.size()) +
+                             " characters; at most 64 with its mark");
+    if (s.mark != '.' && s.mark != '?')
+        ctx.fail(s.line, s.name + " sentence must end in \".\" or \"?\"");
     if (s.text.empty() || s.text[0] < 'A' || s.text[0] > 'Z')
-        ctx.fail(s.name + " sentence must start with a capital letter A to Z");
+        ctx.fail(s.line, s.name + " sentence must start with a capital letter A to Z");
     if (std::any_of(s.words.begin(), s.words.end(), [](const std::string& w) { return w.empty(); }))
-        ctx.fail(s.name + " sentence needs single blanks between words and none before its mark");
+        ctx.fail(s.line,
+                 s.name + " sentence needs single blanks between words and none before its mark");
     if (s.words.size() > max_words)
-        ctx.fail(s.name + " sentence has " + std::to_string(s.words.size()) + " words; at most " +
-                 std::to_string(max_words));
+        ctx.fail(s.line, s.name + " sentence has " + std::to_string(s.words.size()) +
+                             " words; at most " + std::to_string(max_words));
     if (s.code.find_first_not_of("0123") != std::string::npos)
-        ctx.fail(s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
+        ctx.fail(2, s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
     if (s.code.size() < s.words.size())
-        ctx.fail(s.name + " code has " + std::to_string(s.code.size()) + " digits for " +
-                 std::to_string(s.words.size()) + " words");
+        ctx.fail(s.line, "the " + s.name + " sentence has " + std::to_string(s.words.size()) +
+                             " words but " + std::to_string(s.code.size()) + " codes");
 }
 
 void check_glossary(const ItemContext& ctx) {
     const int pairs = ctx.tables.glossary_count[ctx.item];
     if (pairs < 1 || pairs > kMaxPairs) {
-        ctx.fail("glossary count " + std::to_string(pairs) + " must be 1 to 6");
+        ctx.fail(1, "glossary count " + std::to_string(pairs) + " must be 1 to 6");
         return;
     }
     const auto& fields = ctx.lines[1]->fields;
@@ -435,24 +498,32 @@ void check_glossary(const ItemContext& ctx) {
         const std::string& first = words.front();
         if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && first != "Sie" &&
             first != "Ihnen")
-            ctx.fail("glossary noun " + quoted(german) + " needs its article");
+            ctx.fail(1, "glossary noun " + quoted(german) + " needs its article");
         for (std::string_view oblique : {"den", "dem", "des", "einen", "einem", "eines"})
             if (words.size() >= 2 && first == oblique && words[1][0] >= 'A' && words[1][0] <= 'Z')
-                ctx.fail("glossary noun " + quoted(german) + " must be in the nominative singular");
+                ctx.fail(1,
+                         "glossary noun " + quoted(german) + " must be in the nominative singular");
     }
-    if (!has_verb) ctx.fail("glossary lacks the verb " + quoted(ctx.part(1)));
+    if (!has_verb) ctx.fail(1, "glossary lacks the verb " + quoted(ctx.part(1)));
+}
+
+// A passive longer than 60 characters (without its mark) is asked in the simple tenses
+// only; in the built-in list exactly the listed items are long.
+bool is_long(const StoredSentence& passive) {
+    return passive.body.size() > kLongPassive;
 }
 
 void check_length_class(const ItemContext& ctx, const StoredSentence& passive) {
+    if (!ctx.built_in) return;
     const bool listed =
         std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
     const size_t length = passive.body.size();
-    if (listed && length <= kLongPassive)
-        ctx.fail("passive without its mark has " + std::to_string(length) +
-                 " characters; this long item needs more than 60");
-    if (!listed && length > kLongPassive)
-        ctx.fail("passive without its mark has " + std::to_string(length) +
-                 " characters; at most 60 (only items 8, 50, 71, 81, 90 are long)");
+    if (listed && !is_long(passive))
+        ctx.fail(4, "passive without its mark has " + std::to_string(length) +
+                        " characters; this long item needs more than 60");
+    if (!listed && is_long(passive))
+        ctx.fail(4, "passive without its mark has " + std::to_string(length) +
+                        " characters; at most 60 (only items 8, 50, 71, 81, 90 are long)");
 }
 
 // ---- the screen ----
@@ -482,15 +553,14 @@ void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& 
     if (column >= kFirstColumn && column + length <= kLastColumn) return;
     std::string tense_name(kTenseNames[tense_number(tense)]);
     if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
-    ctx.fail(name + " in the " + tense_name + " does not fit its row (columns " +
-             std::to_string(column) + " to " + std::to_string(column + length) +
-             "): " + quoted(row_text(s)));
+    ctx.fail(name == "active" ? 3 : 4,
+             name + " in the " + tense_name + " does not fit its row (columns " +
+                 std::to_string(column) + " to " + std::to_string(column + length) +
+                 "): " + quoted(row_text(s)));
 }
 
 // Builds every tense with the real engine, as the question screen does, and checks each row.
-void check_screen_fit(const ItemContext& ctx, ContentTables& working) {
-    const bool long_item =
-        std::find(kLongItems.begin(), kLongItems.end(), ctx.item) != kLongItems.end();
+void check_screen_fit(const ItemContext& ctx, ContentTables& working, bool long_item) {
     WordLists w;
     detach_end_marks(working, w, ctx.item);
     for (Tense tense : kTenses) {
@@ -505,29 +575,34 @@ void check_screen_fit(const ItemContext& ctx, ContentTables& working) {
 }
 
 void check_item(const ItemContext& ctx, ContentTables& working) {
-    check_fields(ctx);
-    check_given(ctx);
+    if (!check_fields(ctx) && !ctx.built_in) return;
+    if (ctx.built_in) check_given(ctx);
     check_principal_parts(ctx);
     check_glossary(ctx);
 
     const ContentTables& t = ctx.tables;
     const int item = ctx.item;
-    const StoredSentence active("active", t.active_sentence[item], t.active_code[item]);
-    const StoredSentence passive("passive", t.rodizav_sentence[item], t.rodizav_code[item]);
+    const StoredSentence active("active", 3, t.active_sentence[item], t.active_code[item]);
+    const StoredSentence passive("passive", 4, t.rodizav_sentence[item], t.rodizav_code[item]);
+    const size_t faults_before = ctx.faults.size();
     check_sentence(ctx, active, kMaxActiveWords);
     check_sentence(ctx, passive, kMaxPassiveWords);
-    if (active.mark != passive.mark) ctx.fail("the two sentences end in different marks");
+    // A sentence too long or short of codes is not also reported in every tense.
+    const bool sentences_sound = ctx.faults.size() == faults_before;
+    if (active.mark != passive.mark) ctx.fail(4, "the two sentences end in different marks");
     check_length_class(ctx, passive);
 
     const bool persons_valid = t.active_person[item] >= 1 && t.active_person[item] <= 7 &&
                                t.rodizav_person[item] >= 1 && t.rodizav_person[item] <= 7;
-    if (!persons_valid) ctx.fail("person indices must be 1 to 7");
+    if (!persons_valid) ctx.fail(2, "person indices must be 1 to 7");
     if (persons_valid && !active.words.empty() && !passive.words.empty()) {
         check_active_verb(ctx, active);
         check_passive_verb(ctx, passive);
         check_roles(ctx, active, passive);
     }
-    check_screen_fit(ctx, working);
+    // The engine looks up auxiliaries by person: it builds tenses only for valid persons.
+    if (persons_valid && (sentences_sound || ctx.built_in))
+        check_screen_fit(ctx, working, is_long(passive));
 }
 
 void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
@@ -556,12 +631,42 @@ std::vector<std::string> check_content(std::string_view text) {
                            " content lines; expected " + std::to_string(expected_lines) +
                            " (11 table lines and 5 per item)");
     check_short_tables(lines, messages);
+    std::vector<ContentFault> faults;
     for (int item = 1; item <= kItemCount; ++item) {
         const size_t base = kShortTableLines + (item - 1) * kLinesPerItem;
         if (base + kLinesPerItem > lines.size()) break;
-        ItemContext ctx{item, tables, {}, messages};
+        ItemContext ctx{item, true, tables, {}, faults};
         for (size_t k = 0; k < kLinesPerItem; ++k) ctx.lines[k] = &lines[base + k];
         check_item(ctx, working);
     }
+    for (const ContentFault& f : faults)
+        messages.push_back("item " + std::to_string(f.item) + " " +
+                           std::string(kItemInfinitives[f.item]) + " (line " +
+                           std::to_string(f.line) + "): " + f.message);
     return messages;
+}
+
+std::vector<ContentFault> check_items(std::string_view text) {
+    const std::vector<ContentLine> lines = content_lines(text);
+    std::vector<ContentFault> faults;
+    const size_t whole = lines.size() / kLinesPerItem;
+    if (const size_t rest = lines.size() % kLinesPerItem; rest != 0)
+        faults.push_back({lines[whole * kLinesPerItem].line_number, static_cast<int>(whole) + 1,
+                          "the item has " + std::to_string(rest) + " of its 5 lines"});
+    if (whole < kMinItems || whole > kMaxItems) {
+        faults.push_back({0, 0,
+                          "the file holds " + std::to_string(whole) + " items; a file holds " +
+                              std::to_string(kMinItems) + " to " + std::to_string(kMaxItems)});
+        return faults;  // too many would take long to check, and the count alone decides
+    }
+    ContentTables tables;
+    parse_items(lines, 0, tables);
+    ContentTables working = tables;
+    for (int item = 1; item <= static_cast<int>(whole); ++item) {
+        const size_t base = static_cast<size_t>(item - 1) * kLinesPerItem;
+        ItemContext ctx{item, false, tables, {}, faults};
+        for (size_t k = 0; k < kLinesPerItem; ++k) ctx.lines[k] = &lines[base + k];
+        check_item(ctx, working);
+    }
+    return faults;
 }

@@ -10,3 +10,17 @@ void load_content(ContentTables& content) {
     static const ContentTables tables = parse_content(kExercisesText);
     content = tables;
 }
+
+void set_item_count(ContentTables& c, int count) {
+    const size_t entries = static_cast<size_t>(count) + 1;
+    c.item_count = count;
+    c.principal_parts.assign(entries, {});
+    c.glossary_count.assign(entries, 0);
+    c.glossary.assign(entries, {});
+    c.active_code.assign(entries, {});
+    c.rodizav_code.assign(entries, {});
+    c.active_person.assign(entries, 0);
+    c.rodizav_person.assign(entries, 0);
+    c.active_sentence.assign(entries, {});
+    c.rodizav_sentence.assign(entries, {});
+}

@@ -65,6 +65,30 @@ std::vector<ContentLine> content_lines(std::string_view text) {
     return lines;
 }
 
+void parse_items(const std::vector<ContentLine>& lines, size_t first, ContentTables& c,
+                 size_t at_least) {
+    const Fields in{lines};
+    const size_t held =
+        lines.size() > first ? (lines.size() - first + kLinesPerItem - 1) / kLinesPerItem : 0;
+    const size_t count = std::max(held, at_least);
+    set_item_count(c, static_cast<int>(count));
+    for (size_t item = 1; item <= count; ++item) {
+        const size_t base = first + (item - 1) * kLinesPerItem;
+        for (size_t part = 1; part <= 4; ++part)
+            c.principal_parts[item][part] = in.text(base, part - 1);
+        c.glossary_count[item] = in.number(base + 1, 0);
+        // The glossary has room for 6 pairs; entries beyond that are not kept.
+        const size_t entries = static_cast<size_t>(std::max(0, c.glossary_count[item])) * 2;
+        for (size_t e = 1; e <= entries && e <= 12; ++e) c.glossary[item][e] = in.text(base + 1, e);
+        c.active_code[item] = in.text(base + 2, 0);
+        c.rodizav_code[item] = in.text(base + 2, 1);
+        c.active_person[item] = in.number(base + 2, 2);
+        c.rodizav_person[item] = in.number(base + 2, 3);
+        c.active_sentence[item] = padded_sentence(in.text(base + 3, 0));
+        c.rodizav_sentence[item] = padded_sentence(in.text(base + 4, 0));
+    }
+}
+
 ContentTables parse_content(std::string_view text) {
     const std::vector<ContentLine> lines = content_lines(text);
     const Fields in{lines};
@@ -84,20 +108,15 @@ ContentTables parse_content(std::string_view text) {
         for (size_t person = 1; person <= 7; ++person)
             c.modal_forms[modal][person] = in.text(8 + (modal - 1), person - 1);
 
-    for (size_t item = 1; item <= kItemCount; ++item) {
-        const size_t base = kShortTableLines + (item - 1) * kLinesPerItem;
-        for (size_t part = 1; part <= 4; ++part)
-            c.principal_parts[item][part] = in.text(base, part - 1);
-        c.glossary_count[item] = in.number(base + 1, 0);
-        // The glossary has room for 6 pairs; entries beyond that are not kept.
-        const size_t entries = static_cast<size_t>(std::max(0, c.glossary_count[item])) * 2;
-        for (size_t e = 1; e <= entries && e <= 12; ++e) c.glossary[item][e] = in.text(base + 1, e);
-        c.active_code[item] = in.text(base + 2, 0);
-        c.rodizav_code[item] = in.text(base + 2, 1);
-        c.active_person[item] = in.number(base + 2, 2);
-        c.rodizav_person[item] = in.number(base + 2, 3);
-        c.active_sentence[item] = padded_sentence(in.text(base + 3, 0));
-        c.rodizav_sentence[item] = padded_sentence(in.text(base + 4, 0));
-    }
+    // The full content always has room for the built-in items: a text cut short reads
+    // its missing items as empty, like any other missing field.
+    parse_items(lines, kShortTableLines, c, kItemCount);
+    return c;
+}
+
+ContentTables parse_items_text(std::string_view items_text) {
+    ContentTables c;
+    load_content(c);
+    parse_items(content_lines(items_text), 0, c);
     return c;
 }

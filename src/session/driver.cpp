@@ -10,7 +10,6 @@
 #include "ui/overlay.h"
 
 void run_program(Program& p) {
-    p.session.item_count = kItemCount;
     p.scores = ScoreState{};
     // Each session ends in the exit confirmation; declining it starts the next one.
     for (;;) start_session(p);
@@ -23,7 +22,11 @@ void start_session(Program& p) {
     p.session.highlight_category = 2;
     load_settings(p.settings, p.settings_file());
     p.scores.correct_keys = p.scores.total_keys = p.scores.perfect_items = 0;
-    load_content(p.content);
+    if (p.own_items)
+        p.content = *p.own_items;  // a copy, which restores detached end marks as a load does
+    else
+        load_content(p.content);
+    p.session.item_count = p.content.item_count;
     seed_random(con, seconds_since_midnight(con));
     p.session.item_used.fill(0);
     draw_session_items(p);

@@ -15,16 +15,16 @@
 constexpr int kQuestionsPerSession = 20;
 
 struct SessionState {
-    int item_count = kItemCount;
+    int item_count = kItemCount;  // items to draw from, kMinItems..kMaxItems
     std::array<int, kQuestionsPerSession + 1> session_items{};  // [q] item of question q
-    std::array<int, kItemCount + 1> item_used{};  // [k] 1 once item k is taken this session
-    int question_number = 1;                      // 1..20; 21 after the twentieth question
-    int highlight_category = 2;                   // category shown in yellow, 1..3
+    std::array<int, kMaxItems + 1> item_used{};  // [k] 1 once item k is taken this session
+    int question_number = 1;                     // 1..20; 21 after the twentieth question
+    int highlight_category = 2;                  // category shown in yellow, 1..3
 };
 
 // The question being asked; its sentences and their blanks are in Program::words.
 struct QuestionState {
-    int current_item = 1;                  // item of the question, 1..96
+    int current_item = 1;                  // item of the question, 1..item_count
     int modal_choice = 1;                  // 1 sollen, 2 können, 3 müssen (modal tense)
     Tense current_tense = Tense::present;  // the tense both sentences are in
 };
@@ -43,6 +43,8 @@ struct Program {
     Console& con;
     std::filesystem::path dir;  // folder of passdef and passmanu.doc; empty: the current one
     ContentTables content;
+    // A teacher's checked items, drilled in place of the built-in ones; null: built-in.
+    const ContentTables* own_items = nullptr;
     WordLists words;  // the two sentences of the question, with their blanks
     Settings settings;
     SessionState session;

@@ -59,6 +59,7 @@ TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
         {"share/man/man6/satzwandlerei.6", SATZ_MAN_PAGE, false},
         {"share/satzwandlerei/passdef", SATZ_DATA_DIR "/passdef", false},
         {"share/satzwandlerei/passmanu.doc", SATZ_DATA_DIR "/passmanu.doc", false},
+        {"share/satzwandlerei/examples/kueche.txt", SATZ_DATA_DIR "/examples/kueche.txt", false},
     };
     for (const InstalledFile& file : files) {
         SCOPED_TRACE(file.path);
@@ -69,6 +70,18 @@ TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
         EXPECT_TRUE(st.st_mode & S_IROTH) << "everyone may read it";
         EXPECT_TRUE(file_bytes(installed(file.path)) == file_bytes(file.source));
     }
+}
+
+// The example a teacher starts from passes every check, and --check shows its items.
+TEST_F(InstallTest, ShippedExampleItemsPassTheCheck) {
+    Captured check = run_captured(
+        installed("bin/satzwandlerei").string(),
+        {"--check", installed("share/satzwandlerei/examples/kueche.txt").string()}, prefix.path);
+    ASSERT_TRUE(check.exited);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_EQ(check.err, "");
+    EXPECT_NE(check.out.find("20 items pass every check"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("# 20 bezahlen"), std::string::npos) << check.out;
 }
 
 // man finds the page by its name and section under the prefix's manual folder.

@@ -1,0 +1,39 @@
+#include "checks/item_forms.h"
+
+#include <ostream>
+#include <string>
+
+#include "console/cp437.h"
+#include "grammar/words.h"
+
+namespace {
+
+constexpr const char* kTenseLabels[kTenseCount + 1] = {
+    "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
+constexpr const char* kModalNames[] = {"", "sollen", "können", "müssen"};
+
+std::string sentence(const Sentence& s) {
+    std::string out;
+    for (int i = 1; i <= s.word_count; ++i) out += (i > 1 ? " " : "") + s.words[i];
+    return utf8(out + s.end_mark);
+}
+
+}  // namespace
+
+void print_item_forms(ContentTables& content, int item, std::ostream& out) {
+    out << "# " << item << " " << utf8(content.principal_parts[item][1]) << "\n";
+    WordLists w;
+    detach_end_marks(content, w, item);
+    for (Tense tense : kTenses) {
+        for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
+            split_sentences(content, w, item);
+            build_tense(content, w, item, tense, modal);
+            std::string label = cp437(kTenseLabels[tense_number(tense)]);
+            if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
+            label.resize(16, ' ');  // padded in CP437, where a character is one byte
+            out << "  " << utf8(label) << "  " << sentence(w.active) << "\n  "
+                << std::string(16, ' ') << "  " << sentence(w.rodizav) << "\n";
+        }
+    }
+    out << "\n";
+}

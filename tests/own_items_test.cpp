@@ -1,0 +1,298 @@
+// A teacher's own file of items: the checks and their one-line messages, the bounds on
+// the number of items, --check's nine forms, and a session drilled from such a file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <sstream>
+
+#include "command_line.h"
+#include "program_run.h"
+
+namespace {
+
+const std::string kExample = SATZ_DATA_DIR "/examples/kueche.txt";
+
+// The shipped example with the first line equal to `original` replaced (or removed).
+std::string example_with(const std::string& original, const std::string& replacement,
+                         bool remove = false) {
+    std::istringstream in(read_file(kExample));
+    std::string out, line;
+    bool done = false;
+    while (std::getline(in, line)) {
+        if (!done && line == original) {
+            done = true;
+            if (remove) continue;
+            line = replacement;
+        }
+        out += line + "\n";
+    }
+    EXPECT_TRUE(done) << "no line \"" << original << "\" in the example";
+    return out;
+}
+
+// Line number (from 1) of the first line equal to `text` in the example.
+int example_line(const std::string& text) {
+    std::istringstream in(read_file(kExample));
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (line == text) return number;
+    return 0;
+}
+
+// The item blocks of the example without its notes, `copies` times over.
+std::string example_items(int copies) {
+    std::istringstream in(read_file(kExample));
+    std::string items, line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') items += line + "\n";
+    std::string out;
+    for (int k = 0; k < copies; ++k) out += items;
+    return out;
+}
+
+struct Loaded {
+    int status;
+    std::string err;
+    ContentTables items;
+};
+
+Loaded load(const std::filesystem::path& file) {
+    Loaded l;
+    std::ostringstream err;
+    l.status = load_items_file(file.string(), l.items, err);
+    l.err = err.str();
+    return l;
+}
+
+TEST(OwnItems, ShippedExamplePasses) {
+    const Loaded l = load(kExample);
+    EXPECT_EQ(l.status, kExitOk) << l.err;
+    EXPECT_EQ(l.err, "");
+    EXPECT_EQ(l.items.item_count, 20);
+    EXPECT_EQ(utf8(sentence_text(l.items.active_sentence[20])),
+              "Warum bezahlt der Vater die Rechnung?");
+    EXPECT_EQ(l.items.tense_names[1], "Present") << "the short tables stay built in";
+}
+
+struct Fault {
+    const char* what;
+    int item;
+    const char* original;     // a line of the example
+    const char* replacement;  // what the fixture has there instead; null: a NUL inside
+    const char* at;           // the line the fault is reported on; null: the replaced one
+    const char* message;      // the whole message after "FILE:LINE: item N: "
+};
+
+const Fault kFaults[] = {
+    {"passive code one digit short", 1, "1233, 332112, 1, 3", "1233, 33211, 1, 3",
+     "Der Salat wird von mir gewaschen.", "the passive sentence has 6 words but 5 codes"},
+    {"category digit 4", 1, "1233, 332112, 1, 3", "1234, 332112, 1, 3", "1234, 332112, 1, 3",
+     "active code \"1234\" may hold only the digits 0 to 3"},
+    {"person of the finite verb", 1, "1233, 332112, 1, 3", "1233, 332112, 3, 3",
+     "Ich wasche den Salat.",
+     "active finite verb \"wasche\" is not the present for person 3 "
+     "(\"wäscht\")"},
+    {"werden of another person", 1, "Der Salat wird von mir gewaschen.",
+     "Der Salat werden von mir gewaschen.", "Der Salat werden von mir gewaschen.",
+     "passive werden form \"werden\" does not match person 3 (\"wird\")"},
+    {"participle not the principal part", 1, "Der Salat wird von mir gewaschen.",
+     "Der Salat wird von mir gewascht.", "Der Salat wird von mir gewascht.",
+     "last passive word \"gewascht\" must be the participle \"gewaschen\""},
+    {"participle of two words", 1, "waschen, wäscht, wusch, gewaschen",
+     "waschen, wäscht, wusch, ge waschen", "waschen, wäscht, wusch, ge waschen",
+     "participle \"ge waschen\" must be one word"},
+    {"known verb with a wrong part", 8, "essen, ißt, aß, gegessen", "essen, esst, aß, gegessen",
+     "essen, esst, aß, gegessen",
+     "principal parts \"essen, esst, aß, gegessen\" should be \"essen, ißt, aß, gegessen\""},
+    {"glossary without the verb", 1, "2, waschen, to wash, der Salat, lettuce",
+     "1, der Salat, lettuce", "1, der Salat, lettuce", "glossary lacks the verb \"waschen\""},
+    {"glossary count 7", 1, "2, waschen, to wash, der Salat, lettuce",
+     "7, waschen, to wash, der Salat, lettuce", "7, waschen, to wash, der Salat, lettuce",
+     "glossary has 5 fields; expected 15"},
+    {"agent pronoun of another person", 1, "Der Salat wird von mir gewaschen.",
+     "Der Salat wird von dir gewaschen.", "Der Salat wird von dir gewaschen.",
+     "agent \"von dir\" should be \"von mir\" for the subject \"Ich\""},
+    {"sentence over 64 characters", 1, "Ich wasche den Salat.",
+     "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
+     "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
+     "active sentence has 70 characters; at most 64 with its mark"},
+    {"a NUL byte", 1, "Ich wasche den Salat.", nullptr, nullptr,
+     "active sentence holds a control character (byte 0x00)"},
+    {"invalid UTF-8", 1, "Ich wasche den Salat.", "Ich w\xe4sche den Salat.",
+     "Ich w\xe4sche den Salat.", "active sentence is not valid UTF-8 text"},
+    {"a character the screen cannot show", 1, "Ich wasche den Salat.",
+     "Ich wasche den Salat für 2€.", "Ich wasche den Salat für 2€.",
+     "active sentence: \"Ich wasche den Salat für 2€.\" has a character the screen cannot show"},
+};
+
+// Each fault kind in a file of its own gives exactly one line naming file, line and item.
+TEST(OwnItems, EachFaultIsOneLineNamingFileLineAndItem) {
+    TempDir dir;
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(f.what);
+        // A C string cannot hold a NUL: that fixture is built here.
+        const std::string replacement = f.replacement != nullptr
+                                            ? std::string(f.replacement)
+                                            : std::string("Ich wasche den\0 Salat.", 22);
+        const std::filesystem::path file = dir / "lesson3.txt";
+        write_file(file, example_with(f.original, replacement));
+        // A replaced line keeps the number of the line it replaced.
+        int at = f.at != nullptr ? example_line(f.at) : 0;
+        if (at == 0) at = example_line(f.original);
+        const Loaded l = load(file);
+        EXPECT_EQ(l.status, kExitFileError);
+        // The fault comes first; a few mistakes break a second rule too, each on its line.
+        EXPECT_EQ(l.err.substr(0, l.err.find('\n') + 1), file.string() + ":" + std::to_string(at) +
+                                                             ": item " + std::to_string(f.item) +
+                                                             ": " + f.message + "\n");
+    }
+}
+
+TEST(OwnItems, AnItemCutShortIsNamedWithItsFirstLine) {
+    TempDir dir;
+    write_file(dir / "cut.txt",
+               example_with("Warum wird die Rechnung vom Vater bezahlt?", "", true));
+    const Loaded l = load(dir / "cut.txt");
+    EXPECT_EQ(l.status, kExitFileError);
+    EXPECT_EQ(l.err, (dir / "cut.txt").string() + ":" +
+                         std::to_string(example_line("bezahlen, bezahlt, bezahlte, bezahlt")) +
+                         ": item 20: the item has 4 of its 5 lines\n" + (dir / "cut.txt").string() +
+                         ": the file holds 19 items; a file holds 20 to 999\n");
+}
+
+TEST(OwnItems, TwentyToNineHundredNinetyNineItems) {
+    TempDir dir;
+    const std::string twenty = example_items(1);
+    const std::string nineteen = twenty.substr(0, twenty.rfind("bezahlen, bezahlt"));
+    struct Case {
+        const char* name;
+        std::string text;
+        bool passes;
+    };
+    // 999 items: 49 copies of the 20 and the first 19 again.
+    const Case cases[] = {
+        {"19 items", nineteen, false},
+        {"20 items", twenty, true},
+        {"999 items", example_items(49) + nineteen, true},
+        {"1000 items", example_items(50), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir / "items.txt", c.text);
+        const Loaded l = load(dir / "items.txt");
+        EXPECT_EQ(l.status, c.passes ? kExitOk : kExitFileError) << l.err;
+        if (c.passes) {
+            EXPECT_EQ(l.err, "");
+        } else {
+            EXPECT_NE(l.err.find("items; a file holds 20 to 999"), std::string::npos) << l.err;
+            EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 1) << l.err;
+        }
+    }
+}
+
+TEST(OwnItems, MissingAndUnreadableFilesAreNamed) {
+    TempDir dir;
+    EXPECT_EQ(load(dir / "lesson3.txt").err,
+              "File not found: " + (dir / "lesson3.txt").string() + "\n");
+    write_file(dir / "locked.txt", example_items(1));
+    chmod((dir / "locked.txt").c_str(), 0);
+    const std::string err = as_ordinary_user([&] { return load(dir / "locked.txt").err; });
+    EXPECT_EQ(err, "Permission denied: " + (dir / "locked.txt").string() + "\n");
+}
+
+TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
+    TempDir dir;
+    std::ostringstream out, err;
+    EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
+    EXPECT_EQ(err.str(), "");
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
+    EXPECT_NE(text.find("# 1 waschen\n"
+                        "  Present           Ich wasche den Salat.\n"
+                        "                    Der Salat wird von mir gewaschen.\n"
+                        "  Imperfect         Ich wusch den Salat.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Future Perf.      Ich werde den Salat gewaschen haben.\n"
+                        "                    Der Salat wird von mir gewaschen worden sein.\n"),
+              std::string::npos);
+    // 20 items, each with nine forms of two sentences.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 18 + 1));
+
+    write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
+    std::ostringstream bad_out, bad_err;
+    EXPECT_EQ(perform({Action::check, {}, (dir / "bad.txt").string()}, bad_out, bad_err),
+              kExitFileError);
+    EXPECT_EQ(bad_out.str(), "") << "no forms of a file with a fault";
+    EXPECT_NE(bad_err.str().find("item 1: the passive sentence has 6 words but 5 codes"),
+              std::string::npos);
+}
+
+TEST(OwnItems, CommandLineTakesTheFileAfterEachOption) {
+    const char* items[] = {"satzwandlerei", "--items", "lesson3.txt"};
+    const CommandLine run = parse_command_line(3, items);
+    EXPECT_EQ(run.action, Action::run);
+    EXPECT_EQ(run.items_file, "lesson3.txt");
+    const char* check[] = {"satzwandlerei", "--check", "lesson3.txt"};
+    EXPECT_EQ(parse_command_line(3, check).action, Action::check);
+    EXPECT_EQ(parse_command_line(3, check).items_file, "lesson3.txt");
+    const char* bare[] = {"satzwandlerei", "--items"};
+    EXPECT_EQ(parse_command_line(2, bare).error, "option '--items' needs a FILE");
+}
+
+// A session drilled from the file asks each of its 20 items once, then shows the results.
+TEST(OwnItems, SessionAsksEveryItemOfATwentyItemFileThenTheResults) {
+    const Loaded l = load(kExample);
+    ASSERT_EQ(l.status, kExitOk);
+    std::string keys = "x";
+    for (int q = 0; q < 20; ++q) keys += " F10";
+    ProgramRun run(keys + " r y");
+    run.p.own_items = &l.items;
+    run.run();
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.p.session.question_number, 21);
+    std::set<int> asked(run.p.session.session_items.begin() + 1, run.p.session.session_items.end());
+    EXPECT_EQ(asked, (std::set<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                    11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+    EXPECT_EQ(text_of(run.screen(-2), 9, 25, 27), "Results of Practice Session");
+    // A sentence of the file was on the screen: the first question's active row.
+    const int first = run.p.session.session_items[1];
+    const std::string active = std::string(sentence_text(l.items.active_sentence[first]));
+    bool shown = false;
+    for (const Page& page : run.waits)
+        for (int row = 1; row <= 25 && !shown; ++row)
+            shown = text_of(page, row, 1, 80).find(active.substr(0, 10)) != std::string::npos;
+    EXPECT_TRUE(shown) << utf8(active);
+}
+
+// With 999 items a session still draws 20 different ones, from the whole range.
+TEST(OwnItems, DrawWorksForTheLargestFile) {
+    TempDir dir;
+    ContentTables big;
+    std::ostringstream err;
+    const std::string nineteen =
+        example_items(1).substr(0, example_items(1).rfind("bezahlen, bezahlt"));
+    write_file(dir / "big.txt", example_items(49) + nineteen);
+    ASSERT_EQ(load_items_file((dir / "big.txt").string(), big, err), kExitOk) << err.str();
+    ScriptedBackend backend({});
+    Console con;
+    con.backend = &backend;
+    Program p(con, dir.path);
+    p.session.item_count = big.item_count;
+    int highest = 0;
+    for (int seed = 0; seed < 50; ++seed) {
+        seed_random(con, seed * 3.5);
+        p.session.item_used.fill(0);
+        draw_session_items(p);
+        std::set<int> items(p.session.session_items.begin() + 1, p.session.session_items.end());
+        ASSERT_EQ(items.size(), 20u);
+        EXPECT_GE(*items.begin(), 1);
+        EXPECT_LE(*items.rbegin(), 999);
+        highest = std::max(highest, *items.rbegin());
+    }
+    EXPECT_GT(highest, 900) << "items near the end are drawn too";
+}
+
+}  // namespace
