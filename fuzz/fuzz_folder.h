@@ -4,9 +4,11 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 struct FuzzFolder {
@@ -33,4 +35,12 @@ struct FuzzFolder {
 inline const std::filesystem::path& fuzz_folder() {
     static const FuzzFolder folder;
     return folder.path;
+}
+
+// The run's input as the file `name` in the folder, for a target that reads a file.
+inline std::filesystem::path input_file(const char* name, const std::uint8_t* data, size_t size) {
+    const std::filesystem::path file = fuzz_folder() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file;
 }

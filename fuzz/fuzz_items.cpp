@@ -13,21 +13,10 @@
 #include "checks/item_forms.h"
 #include "command_line.h"
 #include "fuzz_folder.h"
-
-namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
+#include "invariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    const std::filesystem::path file = fuzz_folder() / "items.txt";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::filesystem::path file = input_file("items.txt", data, size);
     auto items = std::make_unique<ContentTables>();
     std::ostringstream err;
     const int status = load_items_file(file.string(), *items, err);

@@ -14,14 +14,9 @@
 
 #include "console/key_decoder.h"
 #include "console/keys.h"
+#include "invariant.h"
 
 namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 // Sequences a terminal description may add (GNU screen's Home and End, a modified key).
 const std::vector<KeySequence>& terminal_keys() {

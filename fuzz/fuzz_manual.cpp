@@ -11,22 +11,11 @@
 #include "console/keys.h"
 #include "console/scripted_backend.h"
 #include "fuzz_folder.h"
+#include "invariant.h"
 #include "manual/manual.h"
 
-namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    const std::filesystem::path file = fuzz_folder() / "passmanu.doc";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::filesystem::path file = input_file("passmanu.doc", data, size);
 
     ManualView view = read_manual(file);
     check(view.line_count >= 1 && view.line_count <= kManualCapacity, "1..600 lines");

@@ -22,6 +22,7 @@
 #include "console/keys.h"
 #include "console/scripted_backend.h"
 #include "fuzz_folder.h"
+#include "invariant.h"
 #include "session/driver.h"
 #include "session/question.h"
 
@@ -44,15 +45,6 @@ constexpr int kMostShowsPerKey = 5000;
 // about 150 steps of 2.56 s, unless a key cuts it short.
 constexpr double kMostSecondsPerKey = 1000;
 constexpr float kSpeeds[] = {0.0625f, 0.125f, 0.25f, 0.5f, 1, 2, 4, 8, 16, 32, 64, 128, 256};
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void check(bool holds, const char* what) {
-    if (!holds) fail(what);
-}
 
 const std::vector<ScriptStep>& key_table() {
     static const std::vector<ScriptStep> table = parse_keys(kKeyNames);

@@ -10,15 +10,10 @@
 
 #include "console/errors.h"
 #include "fuzz_folder.h"
+#include "invariant.h"
 #include "ui/settings.h"
 
 namespace {
-
-void check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
 
 bool is_praise_speed(float speed) {
     for (float value = kFastestPraiseSpeed; value <= kSlowestPraiseSpeed; value *= 2)
@@ -29,9 +24,7 @@ bool is_praise_speed(float speed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-    const std::filesystem::path file = fuzz_folder() / "passdef";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::filesystem::path file = input_file("passdef", data, size);
     Settings settings;
     try {
         load_settings(settings, file);
