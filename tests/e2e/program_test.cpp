@@ -63,6 +63,19 @@ class ProgramTest : public ::testing::Test {
         ASSERT_TRUE(term->wait_quiet(50ms)) << "the rows below have come too";
     }
 
+    // From the first question through the results to the exit question. The results drop
+    // keys typed before they stand complete: the key that closes them waits for that.
+    void reach_exit_question() {
+        wait_for_title();
+        term->send("x");
+        wait_for_question();
+        term->send("\x1b");
+        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+        ASSERT_TRUE(term->wait_idle());
+        term->send(" ");
+        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+    }
+
     bool screen_shows(std::string_view text, Millis limit = 3000ms) {
         return term->wait_until([&] { return contains(term->screen_text(), text); }, limit);
     }
@@ -311,15 +324,8 @@ TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
 
 TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
-    term->send("\x1b");
-    ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
-    // The results drop keys typed before they stand complete: wait until they wait.
-    ASSERT_TRUE(term->wait_idle());
-    term->send(" ");
-    ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+    reach_exit_question();
+    if (HasFatalFailure()) return;
     const size_t before_slide = term->output().size();
     term->send("y");
     // The farewell slides into row 21 in well under three seconds, white on red.
@@ -357,14 +363,8 @@ TEST_F(ProgramTest, LeavingClearsATerminalWithoutAnAlternateScreen) {
         Options options;
         options.term = type;
         start(options);
-        wait_for_title();
-        term->send("x");
-        wait_for_question();
-        term->send("\x1b");
-        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
-        ASSERT_TRUE(term->wait_idle());
-        term->send(" ");
-        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+        reach_exit_question();
+        if (HasFatalFailure()) return;
         term->send("y");
         ASSERT_TRUE(screen_shows("Auf Wiedersehen.")) << term->screen_text();
         auto status = term->wait_exit(6000ms);
