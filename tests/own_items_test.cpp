@@ -59,9 +59,8 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& file) {
     Loaded l;
-    std::ostringstream err;
+    TextOut err = text_into(l.err);
     l.status = load_items_file(file.string(), l.items, err);
-    l.err = err.str();
     return l;
 }
 
@@ -204,10 +203,10 @@ TEST(OwnItems, MissingAndUnreadableFilesAreNamed) {
 
 TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     TempDir dir;
-    std::ostringstream out, err;
+    std::string text, err_text;
+    TextOut out = text_into(text), err = text_into(err_text);
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
-    EXPECT_EQ(err.str(), "");
-    const std::string text = out.str();
+    EXPECT_EQ(err_text, "");
     EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
     EXPECT_NE(text.find("# 1 waschen\n"
                         "  Present           Ich wasche den Salat.\n"
@@ -222,11 +221,12 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 18 + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
-    std::ostringstream bad_out, bad_err;
+    std::string bad_out_text, bad_err_text;
+    TextOut bad_out = text_into(bad_out_text), bad_err = text_into(bad_err_text);
     EXPECT_EQ(perform({Action::check, {}, (dir / "bad.txt").string()}, bad_out, bad_err),
               kExitFileError);
-    EXPECT_EQ(bad_out.str(), "") << "no forms of a file with a fault";
-    EXPECT_NE(bad_err.str().find("item 1: the passive sentence has 6 words but 5 codes"),
+    EXPECT_EQ(bad_out_text, "") << "no forms of a file with a fault";
+    EXPECT_NE(bad_err_text.find("item 1: the passive sentence has 6 words but 5 codes"),
               std::string::npos);
 }
 
@@ -271,11 +271,12 @@ TEST(OwnItems, SessionAsksEveryItemOfATwentyItemFileThenTheResults) {
 TEST(OwnItems, DrawWorksForTheLargestFile) {
     TempDir dir;
     ContentTables big;
-    std::ostringstream err;
+    std::string err_text;
+    TextOut err = text_into(err_text);
     const std::string nineteen =
         example_items(1).substr(0, example_items(1).rfind("bezahlen, bezahlt"));
     write_file(dir / "big.txt", example_items(49) + nineteen);
-    ASSERT_EQ(load_items_file((dir / "big.txt").string(), big, err), kExitOk) << err.str();
+    ASSERT_EQ(load_items_file((dir / "big.txt").string(), big, err), kExitOk) << err_text;
     ScriptedBackend backend({});
     Console con;
     con.backend = &backend;

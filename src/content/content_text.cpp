@@ -19,6 +19,7 @@ std::string_view trim(std::string_view s) {
 
 std::vector<std::string> split_fields(std::string_view line) {
     std::vector<std::string> fields;
+    fields.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     for (;;) {
         size_t comma = line.find(',');
         fields.emplace_back(trim(line.substr(0, comma)));
@@ -53,6 +54,7 @@ std::string padded_sentence(std::string sentence) {
 
 std::vector<ContentLine> content_lines(std::string_view text) {
     std::vector<ContentLine> lines;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
