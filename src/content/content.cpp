@@ -5,10 +5,10 @@
 extern const char kExercisesText[];
 
 void load_content(ContentTables& content) {
-    // Parsed and converted once; every later load (one per session) is a plain copy,
-    // which also restores sentences whose end marks were detached.
-    static const ContentTables tables = parse_content(kExercisesText);
-    content = tables;
+    // Parsed anew at each load (one per session), which also restores sentences whose end
+    // marks were detached. A kept parsed copy would make each later load a little cheaper
+    // but would double the tables' memory, and their first touch slows the first screen.
+    content = parse_content(kExercisesText);
 }
 
 void set_item_count(ContentTables& c, int count) {
