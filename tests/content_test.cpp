@@ -124,7 +124,7 @@ TEST(ParseContent, ContentLinesKeepTheirLineNumbers) {
     const auto lines = content_lines("# note\n\na, b\n  \nc\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].line_number, 3);
-    EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(lines[0].fields, (std::vector<std::string_view>{"a", "b"}));
     EXPECT_EQ(lines[1].line_number, 5);
 }
 

@@ -41,6 +41,11 @@ std::string quoted(std::string_view cp437_text) {
     return "\"" + utf8(cp437_text) + "\"";
 }
 
+// A line's fields as strings of their own, for building messages from.
+std::vector<std::string> owned(const std::vector<std::string_view>& fields) {
+    return {fields.begin(), fields.end()};
+}
+
 std::string quoted_fields(const std::vector<std::string>& fields) {
     std::string out;
     for (const auto& f : fields) out += (out.empty() ? "" : ", ") + f;
@@ -139,7 +144,7 @@ bool check_fields(const ItemContext& ctx) {
     const size_t pairs = static_cast<size_t>(std::max(0, ctx.tables.glossary_count[ctx.item]));
     const std::array<size_t, kLinesPerItem> wanted = {4, 1 + 2 * pairs, 4, 1, 1};
     for (size_t k = 0; k < kLinesPerItem; ++k) {
-        const auto& fields = ctx.lines[k]->fields;
+        const std::vector<std::string> fields = owned(ctx.lines[k]->fields);
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
             ctx.fail(k, name + " contains a comma");
@@ -177,7 +182,7 @@ void check_given(const ItemContext& ctx) {
     for (const GivenItem& given : given_items()) {
         if (given.item != ctx.item) continue;
         for (size_t k = 0; k < kLinesPerItem; ++k) {
-            const auto& fields = ctx.lines[k]->fields;
+            const std::vector<std::string> fields = owned(ctx.lines[k]->fields);
             const auto& expected = given.lines[k];
             if (!std::equal(fields.begin(), fields.end(), expected.begin(), expected.end()))
                 ctx.fail(
@@ -201,7 +206,7 @@ void check_given(const ItemContext& ctx) {
 // The shape any verb's principal parts have: one-word infinitive and participle, and a
 // separable verb's particle after the present and the imperfect, as the tenses expect.
 void check_part_shapes(const ItemContext& ctx) {
-    const auto& fields = ctx.lines[0]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[0]->fields);
     if (fields.size() != 4) return;  // reported with the fields
     for (size_t k : {size_t{0}, size_t{3}})
         if (fields[k].find(' ') != std::string::npos)
@@ -222,7 +227,7 @@ void check_part_shapes(const ItemContext& ctx) {
 }
 
 void check_principal_parts(const ItemContext& ctx) {
-    const auto& fields = ctx.lines[0]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[0]->fields);
     if (ctx.built_in && (fields.empty() || fields[0] != kItemInfinitives[ctx.item])) {
         ctx.fail(0, "infinitive \"" + (fields.empty() ? std::string() : fields[0]) +
                         "\" out of order: item " + std::to_string(ctx.item) + " is \"" +
@@ -488,7 +493,7 @@ void check_glossary(const ItemContext& ctx) {
         ctx.fail(1, "glossary count " + std::to_string(pairs) + " must be 1 to 6");
         return;
     }
-    const auto& fields = ctx.lines[1]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[1]->fields);
     bool has_verb = false;
     for (size_t k = 1; k + 1 < fields.size(); k += 2) {
         const std::string german = cp437(fields[k]);
@@ -608,7 +613,7 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
 void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
     const auto& expected = short_table_lines();
     for (size_t k = 0; k < kShortTableLines && k < lines.size(); ++k) {
-        const auto& fields = lines[k].fields;
+        const std::vector<std::string> fields = owned(lines[k].fields);
         if (!std::equal(fields.begin(), fields.end(), expected[k].begin(), expected[k].end()))
             messages.push_back(
                 "line " + std::to_string(lines[k].line_number) + " (" +

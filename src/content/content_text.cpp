@@ -17,8 +17,8 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string> split_fields(std::string_view line) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
     fields.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     for (;;) {
         size_t comma = line.find(',');
