@@ -52,6 +52,20 @@ std::string padded_sentence(std::string sentence) {
 
 }  // namespace
 
+void set_item_count(ContentTables& c, int count) {
+    const size_t entries = static_cast<size_t>(count) + 1;
+    c.item_count = count;
+    c.principal_parts.assign(entries, {});
+    c.glossary_count.assign(entries, 0);
+    c.glossary.assign(entries, {});
+    c.active_code.assign(entries, {});
+    c.rodizav_code.assign(entries, {});
+    c.active_person.assign(entries, 0);
+    c.rodizav_person.assign(entries, 0);
+    c.active_sentence.assign(entries, {});
+    c.rodizav_sentence.assign(entries, {});
+}
+
 std::vector<ContentLine> content_lines(std::string_view text) {
     std::vector<ContentLine> lines;
     lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -113,12 +127,5 @@ ContentTables parse_content(std::string_view text) {
     // The full content always has room for the built-in items: a text cut short reads
     // its missing items as empty, like any other missing field.
     parse_items(lines, kShortTableLines, c, kItemCount);
-    return c;
-}
-
-ContentTables parse_items_text(std::string_view items_text) {
-    ContentTables c;
-    load_content(c);
-    parse_items(content_lines(items_text), 0, c);
     return c;
 }
