@@ -706,11 +706,11 @@ bool TerminalBackend::wait_for_key(double seconds) {
     if (s.ended) return false;
     s.check_signals();
     if (seconds >= 0 && s.runs_on(seconds)) {
-        // A key that came since the last look still ends the step.
-        const unsigned long before = s.decoder.presses;
-        s.drain();
+        // The terminal is not asked: a key typed now ends the step that waits at the end of
+        // this frame, at most a frame later, and a look per step would cost a system call
+        // each (the praise flag runs a hundred steps and more to a frame).
         s.screen_fresh = false;
-        return s.decoder.presses != before;
+        return false;
     }
     if (s.page_due) s.show_page();
     if (seconds >= 0) seconds += s.time_owed;
