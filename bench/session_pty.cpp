@@ -8,6 +8,7 @@
 // For every key: the program's CPU from the moment the key is sent until the program
 // waits again (the scheduler's count, which a busy machine does not inflate), and the bytes
 // it wrote, beside the model and the floor of that screen change.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -313,6 +315,63 @@ double syscalls_per_right_letter(Terminal& t, const AnswerBook& book, int q) {
     return calls / static_cast<double>(letters.size());
 }
 
+// The kernel's share of the CPU the right letters of the question on the screen cost:
+// perf samples the program's CPU clock while they are typed at a learner's pace, and the
+// samples taken in the kernel are counted. The share and the number of samples; a share
+// of -1 when perf is missing or failed.
+struct KernelShare {
+    double share = -1;
+    long samples = 0;
+};
+
+KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
+    const std::string* answer = shown_answer(t, book);
+    if (answer == nullptr || answer->size() < 2) return {};
+    const std::string letters = answer->substr(0, answer->size() - 1);  // not the last one
+    char data[] = "/tmp/satz-perf-XXXXXX";
+    const int fd = mkstemp(data);
+    if (fd < 0) return {};
+    close(fd);
+    const std::string pid = std::to_string(t.pid());
+    const pid_t recorder = fork();
+    if (recorder == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("perf", "perf", "record", "-q", "-e", "cpu-clock", "-F", "20000", "-p", pid.c_str(),
+               "-o", data, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    t.wait_until([] { return false; }, 500ms);  // perf attaches
+    Session ignored;
+    for (char c : letters) {
+        const std::vector<ScreenCell> before = t.snapshot();
+        key(t, ignored, "right letter", utf8(std::string(1, c)),
+            [&] { return t.snapshot() != before; });
+    }
+    kill(recorder, SIGINT);
+    int status = 0;
+    waitpid(recorder, &status, 0);
+    KernelShare result;
+    long kernel = 0;
+    const std::string command = std::string("perf script -F ip -i ") + data + " 2>/dev/null";
+    if (FILE* samples = popen(command.c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, samples) != nullptr) {
+            const unsigned long long ip = std::strtoull(line, nullptr, 16);
+            ++result.samples;
+            // Kernel addresses fill the top half of the address space on x86-64.
+            if (ip >= 0xffff800000000000ULL) ++kernel;
+        }
+        pclose(samples);
+    }
+    unlink(data);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return {};
+    if (result.samples > 0)
+        result.share = static_cast<double>(kernel) / static_cast<double>(result.samples);
+    return result;
+}
+
 }  // namespace
 
 int main() {
@@ -326,6 +385,7 @@ int main() {
     Session cold, warm;
     double whole_run = 0;
     double syscalls = -1;
+    KernelShare kernel;
     {
         Terminal t(program_path(), folder.path());
         if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no title screen");
@@ -351,6 +411,20 @@ int main() {
         t.wait_quiet(50ms);
         t.wait_idle();
         syscalls = syscalls_per_right_letter(t, book, 1);
+        // The last letter, the praise and a key to go on: question 2's right letters are
+        // sampled by perf.
+        const std::string* answer = shown_answer(t, book);
+        if (answer != nullptr && !answer->empty()) {
+            t.send(utf8(answer->substr(answer->size() - 1)));
+            t.wait_until([&] { return praise_at_start(t); }, 3000ms);
+            t.wait_quiet(100ms);
+            t.send(" ");
+            if (t.wait_until([&] { return shows_question(t, book, 2); }, 8000ms)) {
+                t.wait_quiet(50ms);
+                t.wait_idle();
+                kernel = kernel_share_of_right_letters(t, book);
+            }
+        }
         t.kill(SIGTERM);
         if (!t.wait_exit(3000ms)) fail(t, "the program did not end on SIGTERM");
     }
@@ -398,6 +472,13 @@ int main() {
                 "");
     report_line("system calls per right letter (strace)", syscalls, "", 4, true, NAN, 3,
                 "poll, read, write");
+    if (kernel.share >= 0)
+        std::printf(
+            "  the kernel's share of a right letter's CPU (perf cpu-clock, %ld samples): "
+            "%.0f %%\n",
+            kernel.samples, kernel.share * 100);
+    else
+        std::printf("  the kernel's share of a right letter's CPU: not measured (no perf)\n");
     double model = 0, floor = 0;
     for (const auto& k : warm.keys) {
         model += static_cast<double>(k.model);
