@@ -410,12 +410,13 @@ int main() {
         if (!t.wait_until([&] { return shows_question(t, book, 1); })) fail(t, "no question");
         t.wait_quiet(50ms);
         t.wait_idle();
+        const std::string* shown = shown_answer(t, book);
+        const std::string answer = shown != nullptr ? *shown : "";
         syscalls = syscalls_per_right_letter(t, book, 1);
         // The last letter, the praise and a key to go on: question 2's right letters are
         // sampled by perf.
-        const std::string* answer = shown_answer(t, book);
-        if (answer != nullptr && !answer->empty()) {
-            t.send(utf8(answer->substr(answer->size() - 1)));
+        if (!answer.empty()) {
+            t.send(utf8(answer.substr(answer.size() - 1)));
             t.wait_until([&] { return praise_at_start(t); }, 3000ms);
             t.wait_quiet(100ms);
             t.send(" ");
