@@ -9,6 +9,8 @@ void load_content(ContentTables& content) {
     fill_baked_content(content);
 }
 
+// Here beside load_content, which it starts from: the text reader itself needs nothing
+// baked, so the tool that bakes the tables is made of the reader alone.
 ContentTables parse_items_text(std::string_view items_text) {
     ContentTables c;
     load_content(c);
