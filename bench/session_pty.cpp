@@ -201,7 +201,7 @@ double median(std::vector<double> v) {
 
 struct KindFigures {
     size_t count = 0;
-    double cpu_median = NAN, cpu_sum = 0, sent = NAN, model = NAN, floor = NAN;
+    double cpu_median = NAN, cpu_max = NAN, cpu_sum = 0, sent = NAN, model = NAN, floor = NAN;
 };
 
 KindFigures kind_figures(const Session& s, const std::string& kind) {
@@ -217,6 +217,7 @@ KindFigures kind_figures(const Session& s, const std::string& kind) {
         floor.push_back(static_cast<double>(k.floor));
     }
     f.cpu_median = median(cpu);
+    if (!cpu.empty()) f.cpu_max = *std::max_element(cpu.begin(), cpu.end());
     f.sent = median(sent);
     f.model = median(model);
     f.floor = median(floor);
@@ -229,15 +230,27 @@ void print_kinds(const Session& cold, const Session& warm) {
     std::vector<std::string> order;
     for (const auto& k : warm.keys)
         if (std::find(order.begin(), order.end(), k.kind) == order.end()) order.push_back(k.kind);
-    std::printf("\n  %-38s %5s %11s %11s %10s %8s %7s %7s\n", "key", "count", "CPU cold",
-                "CPU warm", "warm sum", "bytes", "model", "floor");
+    std::printf("\n  %-38s %5s %11s %11s %10s %10s %8s %7s %7s\n", "key", "count", "CPU cold",
+                "CPU warm", "warm max", "warm sum", "bytes", "model", "floor");
     for (const auto& kind : order) {
         const KindFigures c = kind_figures(cold, kind);
         const KindFigures w = kind_figures(warm, kind);
-        std::printf("  %-38s %5zu %8.1f us %8.1f us %7.2f ms %8.0f %7.0f %7.0f\n", kind.c_str(),
-                    w.count, c.cpu_median * 1e6, w.cpu_median * 1e6, w.cpu_sum * 1e3, w.sent,
-                    w.model, w.floor);
+        std::printf("  %-38s %5zu %8.1f us %8.1f us %7.2f ms %7.2f ms %8.0f %7.0f %7.0f\n",
+                    kind.c_str(), w.count, c.cpu_median * 1e6, w.cpu_median * 1e6, w.cpu_max * 1e3,
+                    w.cpu_sum * 1e3, w.sent, w.model, w.floor);
     }
+    // The costliest keys of the warm session, where a mean above the median comes from.
+    std::vector<size_t> order_by_cost(warm.keys.size());
+    for (size_t i = 0; i < order_by_cost.size(); ++i) order_by_cost[i] = i;
+    std::sort(order_by_cost.begin(), order_by_cost.end(),
+              [&](size_t a, size_t b) { return warm.keys[a].cpu > warm.keys[b].cpu; });
+    std::printf("  the costliest keys, warm:");
+    for (size_t i = 0; i < 5 && i < order_by_cost.size(); ++i) {
+        const KeyCost& k = warm.keys[order_by_cost[i]];
+        std::printf("%s key %zu (%s) %.2f ms", i > 0 ? ";" : "", order_by_cost[i] + 1,
+                    k.kind.c_str(), k.cpu * 1e3);
+    }
+    std::printf("\n");
 }
 
 // The floors, paced like a learner: one key, the answer waited for, then a pause. The
