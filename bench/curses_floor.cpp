@@ -30,11 +30,12 @@ int minimal_curses(bool pair0) {
     }
     erase();
     refresh();
+    // getch() brings the screen up to date before it waits, so the cell drawn for a key
+    // goes out then: one update per key, as lean as a curses program gets.
     for (;;) {
         int ch = getch();
         if (ch == ERR) break;
         mvaddch(11, 39, static_cast<chtype>(ch & 0x7f) | (pair0 ? 0 : COLOR_PAIR(1)));
-        refresh();
     }
     endwin();
     return 0;

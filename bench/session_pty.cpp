@@ -8,6 +8,7 @@
 // For every key: the program's CPU from the moment the key is sent until the program
 // waits again (the scheduler's count, which a busy machine does not inflate), and the bytes
 // it wrote, beside the model and the floor of that screen change.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -199,7 +201,7 @@ double median(std::vector<double> v) {
 
 struct KindFigures {
     size_t count = 0;
-    double cpu_median = NAN, cpu_sum = 0, sent = NAN, model = NAN, floor = NAN;
+    double cpu_median = NAN, cpu_max = NAN, cpu_sum = 0, sent = NAN, model = NAN, floor = NAN;
 };
 
 KindFigures kind_figures(const Session& s, const std::string& kind) {
@@ -215,6 +217,7 @@ KindFigures kind_figures(const Session& s, const std::string& kind) {
         floor.push_back(static_cast<double>(k.floor));
     }
     f.cpu_median = median(cpu);
+    if (!cpu.empty()) f.cpu_max = *std::max_element(cpu.begin(), cpu.end());
     f.sent = median(sent);
     f.model = median(model);
     f.floor = median(floor);
@@ -227,15 +230,27 @@ void print_kinds(const Session& cold, const Session& warm) {
     std::vector<std::string> order;
     for (const auto& k : warm.keys)
         if (std::find(order.begin(), order.end(), k.kind) == order.end()) order.push_back(k.kind);
-    std::printf("\n  %-38s %5s %11s %11s %10s %8s %7s %7s\n", "key", "count", "CPU cold",
-                "CPU warm", "warm sum", "bytes", "model", "floor");
+    std::printf("\n  %-38s %5s %11s %11s %10s %10s %8s %7s %7s\n", "key", "count", "CPU cold",
+                "CPU warm", "warm max", "warm sum", "bytes", "model", "floor");
     for (const auto& kind : order) {
         const KindFigures c = kind_figures(cold, kind);
         const KindFigures w = kind_figures(warm, kind);
-        std::printf("  %-38s %5zu %8.1f us %8.1f us %7.2f ms %8.0f %7.0f %7.0f\n", kind.c_str(),
-                    w.count, c.cpu_median * 1e6, w.cpu_median * 1e6, w.cpu_sum * 1e3, w.sent,
-                    w.model, w.floor);
+        std::printf("  %-38s %5zu %8.1f us %8.1f us %7.2f ms %7.2f ms %8.0f %7.0f %7.0f\n",
+                    kind.c_str(), w.count, c.cpu_median * 1e6, w.cpu_median * 1e6, w.cpu_max * 1e3,
+                    w.cpu_sum * 1e3, w.sent, w.model, w.floor);
     }
+    // The costliest keys of the warm session, where a mean above the median comes from.
+    std::vector<size_t> order_by_cost(warm.keys.size());
+    for (size_t i = 0; i < order_by_cost.size(); ++i) order_by_cost[i] = i;
+    std::sort(order_by_cost.begin(), order_by_cost.end(),
+              [&](size_t a, size_t b) { return warm.keys[a].cpu > warm.keys[b].cpu; });
+    std::printf("  the costliest keys, warm:");
+    for (size_t i = 0; i < 5 && i < order_by_cost.size(); ++i) {
+        const KeyCost& k = warm.keys[order_by_cost[i]];
+        std::printf("%s key %zu (%s) %.2f ms", i > 0 ? ";" : "", order_by_cost[i] + 1,
+                    k.kind.c_str(), k.cpu * 1e3);
+    }
+    std::printf("\n");
 }
 
 // The floors, paced like a learner: one key, the answer waited for, then a pause. The
@@ -313,6 +328,63 @@ double syscalls_per_right_letter(Terminal& t, const AnswerBook& book, int q) {
     return calls / static_cast<double>(letters.size());
 }
 
+// The kernel's share of the CPU the right letters of the question on the screen cost:
+// perf samples the program's CPU clock while they are typed at a learner's pace, and the
+// samples taken in the kernel are counted. The share and the number of samples; a share
+// of -1 when perf is missing or failed.
+struct KernelShare {
+    double share = -1;
+    long samples = 0;
+};
+
+KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
+    const std::string* answer = shown_answer(t, book);
+    if (answer == nullptr || answer->size() < 2) return {};
+    const std::string letters = answer->substr(0, answer->size() - 1);  // not the last one
+    char data[] = "/tmp/satz-perf-XXXXXX";
+    const int fd = mkstemp(data);
+    if (fd < 0) return {};
+    close(fd);
+    const std::string pid = std::to_string(t.pid());
+    const pid_t recorder = fork();
+    if (recorder == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("perf", "perf", "record", "-q", "-e", "cpu-clock", "-F", "20000", "-p", pid.c_str(),
+               "-o", data, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    t.wait_until([] { return false; }, 500ms);  // perf attaches
+    Session ignored;
+    for (char c : letters) {
+        const std::vector<ScreenCell> before = t.snapshot();
+        key(t, ignored, "right letter", utf8(std::string(1, c)),
+            [&] { return t.snapshot() != before; });
+    }
+    kill(recorder, SIGINT);
+    int status = 0;
+    waitpid(recorder, &status, 0);
+    KernelShare result;
+    long kernel = 0;
+    const std::string command = std::string("perf script -F ip -i ") + data + " 2>/dev/null";
+    if (FILE* samples = popen(command.c_str(), "r")) {
+        char line[64];
+        while (std::fgets(line, sizeof line, samples) != nullptr) {
+            const unsigned long long ip = std::strtoull(line, nullptr, 16);
+            ++result.samples;
+            // Kernel addresses fill the top half of the address space on x86-64.
+            if (ip >= 0xffff800000000000ULL) ++kernel;
+        }
+        pclose(samples);
+    }
+    unlink(data);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return {};
+    if (result.samples > 0)
+        result.share = static_cast<double>(kernel) / static_cast<double>(result.samples);
+    return result;
+}
+
 }  // namespace
 
 int main() {
@@ -326,6 +398,7 @@ int main() {
     Session cold, warm;
     double whole_run = 0;
     double syscalls = -1;
+    KernelShare kernel;
     {
         Terminal t(program_path(), folder.path());
         if (!t.wait_for_text(21, 26, " Press any key to continue ")) fail(t, "no title screen");
@@ -350,7 +423,22 @@ int main() {
         if (!t.wait_until([&] { return shows_question(t, book, 1); })) fail(t, "no question");
         t.wait_quiet(50ms);
         t.wait_idle();
+        const std::string* shown = shown_answer(t, book);
+        const std::string answer = shown != nullptr ? *shown : "";
         syscalls = syscalls_per_right_letter(t, book, 1);
+        // The last letter, the praise and a key to go on: question 2's right letters are
+        // sampled by perf.
+        if (!answer.empty()) {
+            t.send(utf8(answer.substr(answer.size() - 1)));
+            t.wait_until([&] { return praise_at_start(t); }, 3000ms);
+            t.wait_quiet(100ms);
+            t.send(" ");
+            if (t.wait_until([&] { return shows_question(t, book, 2); }, 8000ms)) {
+                t.wait_quiet(50ms);
+                t.wait_idle();
+                kernel = kernel_share_of_right_letters(t, book);
+            }
+        }
         t.kill(SIGTERM);
         if (!t.wait_exit(3000ms)) fail(t, "the program did not end on SIGTERM");
     }
@@ -398,6 +486,13 @@ int main() {
                 "");
     report_line("system calls per right letter (strace)", syscalls, "", 4, true, NAN, 3,
                 "poll, read, write");
+    if (kernel.share >= 0)
+        std::printf(
+            "  the kernel's share of a right letter's CPU (perf cpu-clock, %ld samples): "
+            "%.0f %%\n",
+            kernel.samples, kernel.share * 100);
+    else
+        std::printf("  the kernel's share of a right letter's CPU: not measured (no perf)\n");
     double model = 0, floor = 0;
     for (const auto& k : warm.keys) {
         model += static_cast<double>(k.model);

@@ -18,9 +18,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::filesystem::path file = input_file("items.txt", data, size);
     auto items = std::make_unique<ContentTables>();
-    std::ostringstream err;
+    std::string messages;
+    TextOut err = text_into(messages);
     const int status = load_items_file(file.string(), *items, err);
-    const std::string messages = err.str();
     if (status != kExitOk) {
         check(status == kExitFileError, "a refused file is a file error");
         check(!messages.empty() && messages.back() == '\n', "a refusal says why, line by line");
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     check(messages.empty(), "a file that passes gives no message");
     check(items->item_count >= kMinItems && items->item_count <= kMaxItems,
           "a file that passes holds 20 to 999 items");
-    std::ostringstream forms;
-    for (int item = 1; item <= items->item_count; ++item) print_item_forms(*items, item, forms);
+    for (int item = 1; item <= items->item_count; ++item)
+        check(!item_forms(*items, item).empty(), "every item that passes has its forms");
     return 0;
 }

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
-#include <ostream>
-#include <system_error>
+#include <string>
 
 #include "checks/content_rules.h"
 #include "checks/item_forms.h"
@@ -107,9 +107,9 @@ std::string settings_trouble(const std::filesystem::path& folder) {
 }
 
 // A result that could not be written (a full disk, a closed pipe) is a file error.
-int finish_output(std::ostream& out, std::ostream& err) {
-    if (out.flush()) return kExitOk;
-    err << kProgram << ": cannot write the output\n";
+int finish_output(const TextOut& out, TextOut& err) {
+    if (!out.failed) return kExitOk;
+    err << std::string(kProgram) + ": cannot write the output\n";
     return kExitFileError;
 }
 
@@ -145,35 +145,35 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     return {Action::run, {}, items_file};
 }
 
-int load_items_file(const std::string& file, ContentTables& items, std::ostream& err) {
+int load_items_file(const std::string& file, ContentTables& items, TextOut& err) {
     const FileStart start = read_file_start(file, kItemsFileLimit);
     if (start.error != 0) {
-        err << read_error_name(start.error) << ": " << file << '\n';
+        err << read_error_name(start.error) + ": " + file + "\n";
         return kExitFileError;
     }
     if (start.cut) {
-        err << file << ": the file is larger than 1 MB, far more than 999 items take\n";
+        err << file + ": the file is larger than 1 MB, far more than 999 items take\n";
         return kExitFileError;
     }
     const std::vector<ContentFault> faults = check_items(start.bytes);
     for (const ContentFault& f : faults) {
-        err << file;
-        if (f.line > 0) err << ':' << f.line << ": item " << f.item;
-        err << ": " << f.message << '\n';
+        std::string line = file;
+        if (f.line > 0) line += ":" + std::to_string(f.line) + ": item " + std::to_string(f.item);
+        err << line + ": " + f.message + "\n";
     }
     if (!faults.empty()) return kExitFileError;
     items = parse_items_text(start.bytes);
     return kExitOk;
 }
 
-int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
+int perform(const CommandLine& command, TextOut& out, TextOut& err,
             const std::filesystem::path& folder) {
     switch (command.action) {
         case Action::help:
             out << kUsage;
             break;
         case Action::version:
-            out << kProgram << ' ' << SATZ_VERSION << '\n';
+            out << std::string(kProgram) + " " + SATZ_VERSION + "\n";
             break;
         case Action::init:
             return init_folder(folder, out, err);
@@ -181,15 +181,15 @@ int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
             auto items = std::make_unique<ContentTables>();
             if (const int status = load_items_file(command.items_file, *items, err); status != 0)
                 return status;
-            out << command.items_file << ": " << items->item_count
-                << " items pass every check. Each in all nine forms, active above passive:\n\n";
-            for (int item = 1; item <= items->item_count; ++item)
-                print_item_forms(*items, item, out);
+            out << command.items_file + ": " + std::to_string(items->item_count) +
+                       " items pass every check. Each in all nine forms, active above "
+                       "passive:\n\n";
+            for (int item = 1; item <= items->item_count; ++item) out << item_forms(*items, item);
             break;
         }
         case Action::usage:
-            err << kProgram << ": " << command.error << '\n'
-                << "Try '" << kProgram << " --help' for more information.\n";
+            err << std::string(kProgram) + ": " + command.error + "\nTry '" + kProgram +
+                       " --help' for more information.\n";
             return kExitUsage;
         case Action::run:
             break;
@@ -197,31 +197,33 @@ int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
     return finish_output(out, err);
 }
 
-int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err) {
+int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err) {
     for (const ShippedFile& shipped : kShippedFiles) {
         int error = 0;
         switch (write_new_file(folder / shipped.name, shipped.text, error)) {
             case Written::written:
-                out << "Wrote " << shipped.name << ", " << shipped.what << ".\n";
+                out << std::string("Wrote ") + shipped.name + ", " + shipped.what + ".\n";
                 break;
             case Written::kept:
-                out << "Kept " << shipped.name << ": a file of that name is already here.\n";
+                out << std::string("Kept ") + shipped.name +
+                           ": a file of that name is already here.\n";
                 break;
             case Written::failed:
-                err << kProgram << ": cannot write " << shipped.name << ": "
-                    << std::generic_category().message(error) << '\n';
+                err << std::string(kProgram) + ": cannot write " + shipped.name + ": " +
+                           std::strerror(error) + "\n";
                 return kExitFileError;
         }
     }
     // A kept passdef that the drill would refuse leaves the folder not set up.
     if (const std::string trouble = settings_trouble(folder); !trouble.empty()) {
-        out.flush();  // what --init did comes first, also where both streams meet
-        err << kProgram << ": the passdef kept here cannot be used (" << trouble << ").\n";
+        // What --init did went out first, so it stands first also where both streams meet.
+        err << std::string(kProgram) + ": the passdef kept here cannot be used (" + trouble +
+                   ").\n";
         if (const std::string hint = fatal_error_hint(trouble, folder); !hint.empty())
-            err << hint << '\n';
+            err << hint + "\n";
         return kExitFileError;
     }
-    out << "Start the drill here with: " << kProgram << '\n';
+    out << std::string("Start the drill here with: ") + kProgram + "\n";
     return finish_output(out, err);
 }
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
+#include "checks/text_out.h"
 #include "content/content.h"
 
 // Exit statuses of the program (a signal that ends it gives 128 + its number).
@@ -33,18 +33,18 @@ CommandLine parse_command_line(int argc, const char* const argv[]);
 
 // Carries out every action but Action::run: prints to `out` (results) and `err`
 // (errors), writes into `folder` for --init, and returns the exit status.
-int perform(const CommandLine& command, std::ostream& out, std::ostream& err,
+int perform(const CommandLine& command, TextOut& out, TextOut& err,
             const std::filesystem::path& folder = {});
 
 // Reads a teacher's file of items and checks every item. When it passes, `items` holds
 // the built-in short tables with the file's items, and kExitOk is returned; otherwise each
 // fault is one line on `err` ("lesson3.txt:17: item 4: ...") and kExitFileError is.
-int load_items_file(const std::string& file, ContentTables& items, std::ostream& err);
+int load_items_file(const std::string& file, ContentTables& items, TextOut& err);
 
 // Writes each shipped data file into `folder` where no file of that name exists, saying
 // what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error or
 // when the passdef kept there is one the drill would refuse (said on `err`, with a hint).
-int init_folder(const std::filesystem::path& folder, std::ostream& out, std::ostream& err);
+int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err);
 
 // A second line for a fatal error's message, or "": where --init would help, it says how
 // (for a file that is not in `folder`, a link that leads nowhere, something that is no

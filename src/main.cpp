@@ -3,12 +3,13 @@
 // back however the program ends.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "command_line.h"
 #include "console/errors.h"
@@ -16,6 +17,21 @@
 #include "session/driver.h"
 
 namespace {
+
+// Text for a file descriptor, written as it comes: an error keeps its place among the
+// results also where both streams go to one terminal.
+TextOut descriptor_out(int fd) {
+    return {[fd](std::string_view text) {
+                while (!text.empty()) {
+                    const ssize_t n = write(fd, text.data(), text.size());
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) return false;
+                    text.remove_prefix(static_cast<size_t>(n));
+                }
+                return true;
+            },
+            false};
+}
 
 int run_drill(const ContentTables* own_items) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -66,10 +82,11 @@ int main(int argc, char* argv[]) {
     if (command.action == Action::run) {
         // Checked in full before the terminal is taken, so every fault reaches the teacher.
         auto items = std::make_unique<ContentTables>();
-        if (const int status = load_items_file(command.items_file, *items, std::cerr);
-            status != kExitOk)
+        TextOut err = descriptor_out(STDERR_FILENO);
+        if (const int status = load_items_file(command.items_file, *items, err); status != kExitOk)
             return status;
         return run_drill(items.get());
     }
-    return perform(command, std::cout, std::cerr);
+    TextOut out = descriptor_out(STDOUT_FILENO), err = descriptor_out(STDERR_FILENO);
+    return perform(command, out, err);
 }

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <vector>
 
 #include "test_support.h"
@@ -60,10 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PerformTest, AResultThatCannotBeWrittenIsAFileError) {
-    std::ostringstream out, err;
-    out.setstate(std::ios::badbit);
+    TextOut out{[](std::string_view) { return false; }, false};
+    std::string err_text;
+    TextOut err = text_into(err_text);
     EXPECT_EQ(perform({Action::version, {}, {}}, out, err), kExitFileError);
-    EXPECT_EQ(err.str(), "satzwandlerei: cannot write the output\n");
+    EXPECT_EQ(err_text, "satzwandlerei: cannot write the output\n");
 }
 
 // What stands at passdef before --init runs; --init must leave it as it is, and say when
@@ -84,14 +84,15 @@ TEST_P(InitKeepsTest, AnythingAtPassdefIsKeptAndTheManualWritten) {
     ASSERT_EQ(lstat(passdef.c_str(), &before), 0);
     const std::string bytes = S_ISREG(before.st_mode) ? read_file(passdef) : "";
 
-    std::ostringstream out, err;
+    std::string out_text, err_text;
+    TextOut out = text_into(out_text), err = text_into(err_text);
     const int status = init_folder(dir.path, out, err);
-    EXPECT_EQ(err.str(), GetParam().trouble);
+    EXPECT_EQ(err_text, GetParam().trouble);
     EXPECT_EQ(status, *GetParam().trouble ? kExitFileError : kExitOk);
-    EXPECT_NE(out.str().find("Kept passdef"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("Wrote passmanu.doc"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("Start the drill") == std::string::npos, *GetParam().trouble != 0)
-        << out.str();
+    EXPECT_NE(out_text.find("Kept passdef"), std::string::npos) << out_text;
+    EXPECT_NE(out_text.find("Wrote passmanu.doc"), std::string::npos) << out_text;
+    EXPECT_EQ(out_text.find("Start the drill") == std::string::npos, *GetParam().trouble != 0)
+        << out_text;
 
     struct stat after {};
     ASSERT_EQ(lstat(passdef.c_str(), &after), 0);
@@ -146,10 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InitTest, AFolderThatIsNotThereIsAFileErrorAndNothingIsWritten) {
     TempDir dir;
-    std::ostringstream out, err;
+    std::string out_text, err_text;
+    TextOut out = text_into(out_text), err = text_into(err_text);
     EXPECT_EQ(init_folder(dir / "missing", out, err), kExitFileError);
-    EXPECT_EQ(err.str(), "satzwandlerei: cannot write passdef: No such file or directory\n");
-    EXPECT_EQ(out.str().find("Start the drill"), std::string::npos) << out.str();
+    EXPECT_EQ(err_text, "satzwandlerei: cannot write passdef: No such file or directory\n");
+    EXPECT_EQ(out_text.find("Start the drill"), std::string::npos) << out_text;
 }
 
 struct HintCase {

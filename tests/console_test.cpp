@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -71,6 +75,27 @@ TEST(PutNumber, WritesSignShortestFormAndBlank) {
     for (Case c : {Case{0.0625, " .0625 "}, Case{2, " 2 "}, Case{20, " 20 "}, Case{-3, "-3 "},
                    Case{0, " 0 "}, Case{256, " 256 "}, Case{0.5, " .5 "}, Case{-0.25, "-.25 "}}) {
         EXPECT_EQ(number_text(c.x), c.text) << c.x;
+    }
+}
+
+// The number's shortest form is that of std::to_chars for a float (fixed unless the
+// scientific form is shorter), over whole numbers, powers of two, fractions and numbers
+// of every size.
+TEST(PutNumber, ShortestFormIsTheStandardOne) {
+    std::vector<double> values = {1e6,  1e7,     123456, 1234567, 1e10,   0.1, 0.0001, 0.001,
+                                  1e-5, 3.14159, 2.5e-7, 65536,   1.5e20, 100, 1e-30,  3.4e38};
+    for (int k = -20; k <= 40; ++k) values.push_back(std::ldexp(1.0, k));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> exponent(-40, 38), mantissa(1, 10);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(mantissa(random) * std::pow(10, exponent(random)));
+    for (double x : values) {
+        char digits[64];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<float>(x));
+        ASSERT_EQ(ec, std::errc());
+        std::string body(digits, end);
+        if (body.starts_with("0.")) body.erase(0, 1);
+        EXPECT_EQ(number_text(x), " " + body + " ") << x;
     }
 }
 

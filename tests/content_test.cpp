@@ -8,6 +8,8 @@
 #include "content/content_text.h"
 #include "grammar/words.h"
 
+extern const char kExercisesText[];
+
 namespace {
 
 std::string padded(std::string_view utf8_sentence) {
@@ -63,6 +65,29 @@ TEST(LoadContent, ReloadRestoresSentencesWhoseEndMarkWasDetached) {
     EXPECT_EQ(c.rodizav_sentence[96], padded("Werde ich vom Bahnhof abgeholt?"));
     EXPECT_EQ(c.active_sentence, first.active_sentence);
     EXPECT_EQ(c.rodizav_sentence, first.rodizav_sentence);
+}
+
+// The tables baked into the program at build time are those reading the exercise text
+// fills, table by table, also where the tables held another number of items.
+TEST(LoadContent, BakedTablesAreThoseTheExerciseTextFills) {
+    const ContentTables read = parse_content(kExercisesText);
+    ContentTables baked;
+    set_item_count(baked, kMinItems);  // as a file of 20 items left them
+    load_content(baked);
+    EXPECT_EQ(baked.praise_words, read.praise_words);
+    EXPECT_EQ(baked.tense_names, read.tense_names);
+    EXPECT_EQ(baked.auxiliary_forms, read.auxiliary_forms);
+    EXPECT_EQ(baked.modal_forms, read.modal_forms);
+    EXPECT_EQ(baked.item_count, read.item_count);
+    EXPECT_EQ(baked.principal_parts, read.principal_parts);
+    EXPECT_EQ(baked.glossary_count, read.glossary_count);
+    EXPECT_EQ(baked.glossary, read.glossary);
+    EXPECT_EQ(baked.active_code, read.active_code);
+    EXPECT_EQ(baked.rodizav_code, read.rodizav_code);
+    EXPECT_EQ(baked.active_person, read.active_person);
+    EXPECT_EQ(baked.rodizav_person, read.rodizav_person);
+    EXPECT_EQ(baked.active_sentence, read.active_sentence);
+    EXPECT_EQ(baked.rodizav_sentence, read.rodizav_sentence);
 }
 
 // Every person, from "ich" to polite "Sie", is drilled as the subject of some active
@@ -124,7 +149,7 @@ TEST(ParseContent, ContentLinesKeepTheirLineNumbers) {
     const auto lines = content_lines("# note\n\na, b\n  \nc\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].line_number, 3);
-    EXPECT_EQ(lines[0].fields, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(lines[0].fields, (std::vector<std::string_view>{"a", "b"}));
     EXPECT_EQ(lines[1].line_number, 5);
 }
 

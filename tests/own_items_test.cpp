@@ -59,9 +59,8 @@ struct Loaded {
 
 Loaded load(const std::filesystem::path& file) {
     Loaded l;
-    std::ostringstream err;
+    TextOut err = text_into(l.err);
     l.status = load_items_file(file.string(), l.items, err);
-    l.err = err.str();
     return l;
 }
 
@@ -149,16 +148,49 @@ TEST(OwnItems, EachFaultIsOneLineNamingFileLineAndItem) {
     }
 }
 
-TEST(OwnItems, AnItemCutShortIsNamedWithItsFirstLine) {
-    TempDir dir;
-    write_file(dir / "cut.txt",
-               example_with("Warum wird die Rechnung vom Vater bezahlt?", "", true));
-    const Loaded l = load(dir / "cut.txt");
-    EXPECT_EQ(l.status, kExitFileError);
-    EXPECT_EQ(l.err, (dir / "cut.txt").string() + ":" +
-                         std::to_string(example_line("bezahlen, bezahlt, bezahlte, bezahlt")) +
-                         ": item 20: the item has 4 of its 5 lines\n" + (dir / "cut.txt").string() +
-                         ": the file holds 19 items; a file holds 20 to 999\n");
+// One slip gives one line: a line missing or doubled is named where it breaks an item
+// (the items after it are not checked as shifted), and a sentence whose words and codes
+// cannot be read is not also checked for its verbs and roles.
+TEST(OwnItems, OneSlipGivesOneLine) {
+    struct Slip {
+        const char* name;
+        std::string text;
+        int line;
+        std::string message;
+    };
+    const std::string first_item = "waschen, wäscht, wusch, gewaschen";
+    const std::string last_item = "bezahlen, bezahlt, bezahlte, bezahlt";
+    const std::string doubled =
+        example_with("Der Salat wird von mir gewaschen.",
+                     "Der Salat wird von mir gewaschen.\nIch wasche den Salat.");
+    const Slip slips[] = {
+        {"a line of the last item left out",
+         example_with("Warum wird die Rechnung vom Vater bezahlt?", "", true),
+         example_line(last_item), "item 20: the item has 4 of its 5 lines"},
+        {"a line of the first item left out",
+         example_with("Der Salat wird von mir gewaschen.", "", true), example_line(first_item),
+         "item 1: the item has 4 of its 5 lines"},
+        {"a line doubled", doubled, example_line(first_item),
+         "item 1: lines " + std::to_string(example_line(first_item)) + " to " +
+             std::to_string(example_line(first_item) + 5) +
+             " hold 6 lines, which are no whole items of 5 lines"},
+        {"a code digit left out", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"),
+         example_line("Der Salat wird von mir gewaschen."),
+         "item 1: the passive sentence has 6 words but 5 codes"},
+        {"a full stop left out",
+         example_with("Der Salat wird von mir gewaschen.", "Der Salat wird von mir gewaschen"),
+         example_line("Der Salat wird von mir gewaschen."),
+         "item 1: passive sentence must end in \".\" or \"?\""},
+    };
+    for (const Slip& slip : slips) {
+        TempDir dir;
+        write_file(dir / "slip.txt", slip.text);
+        const Loaded l = load(dir / "slip.txt");
+        EXPECT_EQ(l.status, kExitFileError) << slip.name;
+        EXPECT_EQ(l.err, (dir / "slip.txt").string() + ":" + std::to_string(slip.line) + ": " +
+                             slip.message + "\n")
+            << slip.name;
+    }
 }
 
 TEST(OwnItems, TwentyToNineHundredNinetyNineItems) {
@@ -204,10 +236,10 @@ TEST(OwnItems, MissingAndUnreadableFilesAreNamed) {
 
 TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     TempDir dir;
-    std::ostringstream out, err;
+    std::string text, err_text;
+    TextOut out = text_into(text), err = text_into(err_text);
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
-    EXPECT_EQ(err.str(), "");
-    const std::string text = out.str();
+    EXPECT_EQ(err_text, "");
     EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
     EXPECT_NE(text.find("# 1 waschen\n"
                         "  Present           Ich wasche den Salat.\n"
@@ -222,11 +254,12 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 18 + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
-    std::ostringstream bad_out, bad_err;
+    std::string bad_out_text, bad_err_text;
+    TextOut bad_out = text_into(bad_out_text), bad_err = text_into(bad_err_text);
     EXPECT_EQ(perform({Action::check, {}, (dir / "bad.txt").string()}, bad_out, bad_err),
               kExitFileError);
-    EXPECT_EQ(bad_out.str(), "") << "no forms of a file with a fault";
-    EXPECT_NE(bad_err.str().find("item 1: the passive sentence has 6 words but 5 codes"),
+    EXPECT_EQ(bad_out_text, "") << "no forms of a file with a fault";
+    EXPECT_NE(bad_err_text.find("item 1: the passive sentence has 6 words but 5 codes"),
               std::string::npos);
 }
 
@@ -271,11 +304,12 @@ TEST(OwnItems, SessionAsksEveryItemOfATwentyItemFileThenTheResults) {
 TEST(OwnItems, DrawWorksForTheLargestFile) {
     TempDir dir;
     ContentTables big;
-    std::ostringstream err;
+    std::string err_text;
+    TextOut err = text_into(err_text);
     const std::string nineteen =
         example_items(1).substr(0, example_items(1).rfind("bezahlen, bezahlt"));
     write_file(dir / "big.txt", example_items(49) + nineteen);
-    ASSERT_EQ(load_items_file((dir / "big.txt").string(), big, err), kExitOk) << err.str();
+    ASSERT_EQ(load_items_file((dir / "big.txt").string(), big, err), kExitOk) << err_text;
     ScriptedBackend backend({});
     Console con;
     con.backend = &backend;

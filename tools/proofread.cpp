@@ -47,7 +47,6 @@ int main(int argc, char** argv) {
         return violations.empty() ? 0 : 1;
     }
     ContentTables content = parse_content(text);
-    for (int item = 1; item <= content.item_count; ++item)
-        print_item_forms(content, item, std::cout);
+    for (int item = 1; item <= content.item_count; ++item) std::cout << item_forms(content, item);
     return 0;
 }

@@ -41,6 +41,11 @@ std::string quoted(std::string_view cp437_text) {
     return "\"" + utf8(cp437_text) + "\"";
 }
 
+// A line's fields as strings of their own, for building messages from.
+std::vector<std::string> owned(const std::vector<std::string_view>& fields) {
+    return {fields.begin(), fields.end()};
+}
+
 std::string quoted_fields(const std::vector<std::string>& fields) {
     std::string out;
     for (const auto& f : fields) out += (out.empty() ? "" : ", ") + f;
@@ -139,7 +144,7 @@ bool check_fields(const ItemContext& ctx) {
     const size_t pairs = static_cast<size_t>(std::max(0, ctx.tables.glossary_count[ctx.item]));
     const std::array<size_t, kLinesPerItem> wanted = {4, 1 + 2 * pairs, 4, 1, 1};
     for (size_t k = 0; k < kLinesPerItem; ++k) {
-        const auto& fields = ctx.lines[k]->fields;
+        const std::vector<std::string> fields = owned(ctx.lines[k]->fields);
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
             ctx.fail(k, name + " contains a comma");
@@ -177,7 +182,7 @@ void check_given(const ItemContext& ctx) {
     for (const GivenItem& given : given_items()) {
         if (given.item != ctx.item) continue;
         for (size_t k = 0; k < kLinesPerItem; ++k) {
-            const auto& fields = ctx.lines[k]->fields;
+            const std::vector<std::string> fields = owned(ctx.lines[k]->fields);
             const auto& expected = given.lines[k];
             if (!std::equal(fields.begin(), fields.end(), expected.begin(), expected.end()))
                 ctx.fail(
@@ -201,7 +206,7 @@ void check_given(const ItemContext& ctx) {
 // The shape any verb's principal parts have: one-word infinitive and participle, and a
 // separable verb's particle after the present and the imperfect, as the tenses expect.
 void check_part_shapes(const ItemContext& ctx) {
-    const auto& fields = ctx.lines[0]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[0]->fields);
     if (fields.size() != 4) return;  // reported with the fields
     for (size_t k : {size_t{0}, size_t{3}})
         if (fields[k].find(' ') != std::string::npos)
@@ -222,7 +227,7 @@ void check_part_shapes(const ItemContext& ctx) {
 }
 
 void check_principal_parts(const ItemContext& ctx) {
-    const auto& fields = ctx.lines[0]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[0]->fields);
     if (ctx.built_in && (fields.empty() || fields[0] != kItemInfinitives[ctx.item])) {
         ctx.fail(0, "infinitive \"" + (fields.empty() ? std::string() : fields[0]) +
                         "\" out of order: item " + std::to_string(ctx.item) + " is \"" +
@@ -461,25 +466,39 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
 
 // ---- sentences, codes and lengths ----
 
-void check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_words) {
+// Checks a sentence's length, mark, blanks and codes. True when its words and their codes
+// can be read as they stand: its end mark is there, no word is empty, and every word has a
+// code digit. Otherwise the checks of verbs and roles would only repeat this fault.
+bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_words) {
+    bool readable = true;
     if (s.text.size() > kMaxSentence)
         ctx.fail(s.line, s.name + " sentence has " + std::to_string(s.text.size()) +
                              " characters; at most 64 with its mark");
-    if (s.mark != '.' && s.mark != '?')
+    if (s.mark != '.' && s.mark != '?') {
         ctx.fail(s.line, s.name + " sentence must end in \".\" or \"?\"");
+        readable = false;
+    }
     if (s.text.empty() || s.text[0] < 'A' || s.text[0] > 'Z')
         ctx.fail(s.line, s.name + " sentence must start with a capital letter A to Z");
-    if (std::any_of(s.words.begin(), s.words.end(), [](const std::string& w) { return w.empty(); }))
+    if (std::any_of(s.words.begin(), s.words.end(),
+                    [](const std::string& w) { return w.empty(); })) {
         ctx.fail(s.line,
                  s.name + " sentence needs single blanks between words and none before its mark");
+        readable = false;
+    }
     if (s.words.size() > max_words)
         ctx.fail(s.line, s.name + " sentence has " + std::to_string(s.words.size()) +
                              " words; at most " + std::to_string(max_words));
-    if (s.code.find_first_not_of("0123") != std::string::npos)
+    if (s.code.find_first_not_of("0123") != std::string::npos) {
         ctx.fail(2, s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
-    if (s.code.size() < s.words.size())
+        readable = false;
+    }
+    if (s.code.size() < s.words.size()) {
         ctx.fail(s.line, "the " + s.name + " sentence has " + std::to_string(s.words.size()) +
                              " words but " + std::to_string(s.code.size()) + " codes");
+        readable = false;
+    }
+    return readable;
 }
 
 void check_glossary(const ItemContext& ctx) {
@@ -488,7 +507,7 @@ void check_glossary(const ItemContext& ctx) {
         ctx.fail(1, "glossary count " + std::to_string(pairs) + " must be 1 to 6");
         return;
     }
-    const auto& fields = ctx.lines[1]->fields;
+    const std::vector<std::string> fields = owned(ctx.lines[1]->fields);
     bool has_verb = false;
     for (size_t k = 1; k + 1 < fields.size(); k += 2) {
         const std::string german = cp437(fields[k]);
@@ -585,17 +604,19 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
     const StoredSentence active("active", 3, t.active_sentence[item], t.active_code[item]);
     const StoredSentence passive("passive", 4, t.rodizav_sentence[item], t.rodizav_code[item]);
     const size_t faults_before = ctx.faults.size();
-    check_sentence(ctx, active, kMaxActiveWords);
-    check_sentence(ctx, passive, kMaxPassiveWords);
+    const bool active_readable = check_sentence(ctx, active, kMaxActiveWords);
+    const bool passive_readable = check_sentence(ctx, passive, kMaxPassiveWords);
     // A sentence too long or short of codes is not also reported in every tense.
     const bool sentences_sound = ctx.faults.size() == faults_before;
-    if (active.mark != passive.mark) ctx.fail(4, "the two sentences end in different marks");
+    if (active_readable && passive_readable && active.mark != passive.mark)
+        ctx.fail(4, "the two sentences end in different marks");
     check_length_class(ctx, passive);
 
     const bool persons_valid = t.active_person[item] >= 1 && t.active_person[item] <= 7 &&
                                t.rodizav_person[item] >= 1 && t.rodizav_person[item] <= 7;
     if (!persons_valid) ctx.fail(2, "person indices must be 1 to 7");
-    if (persons_valid && !active.words.empty() && !passive.words.empty()) {
+    if (persons_valid && active_readable && passive_readable && !active.words.empty() &&
+        !passive.words.empty()) {
         check_active_verb(ctx, active);
         check_passive_verb(ctx, passive);
         check_roles(ctx, active, passive);
@@ -608,7 +629,7 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
 void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
     const auto& expected = short_table_lines();
     for (size_t k = 0; k < kShortTableLines && k < lines.size(); ++k) {
-        const auto& fields = lines[k].fields;
+        const std::vector<std::string> fields = owned(lines[k].fields);
         if (!std::equal(fields.begin(), fields.end(), expected[k].begin(), expected[k].end()))
             messages.push_back(
                 "line " + std::to_string(lines[k].line_number) + " (" +
@@ -646,13 +667,49 @@ std::vector<std::string> check_content(std::string_view text) {
     return messages;
 }
 
+namespace {
+
+// Where a file's items do not come in whole blocks of five lines. Blank lines and notes
+// between items (as in the shipped example) show where each block should end: the first
+// run of lines between them that whole items cannot make is named. Without such breaks
+// the lines left over at the end are.
+std::optional<ContentFault> uneven_lines(const std::vector<ContentLine>& lines) {
+    const auto item_at = [](size_t index) { return static_cast<int>(index / kLinesPerItem) + 1; };
+    for (size_t start = 0, i = 1; i <= lines.size(); ++i) {
+        if (i < lines.size() && lines[i].line_number == lines[i - 1].line_number + 1) continue;
+        const size_t run = i - start;
+        if (run % kLinesPerItem != 0 && i < lines.size()) {
+            const int first = lines[start].line_number, last = lines[i - 1].line_number;
+            if (run < kLinesPerItem)
+                return ContentFault{first, item_at(start),
+                                    "the item has " + std::to_string(run) + " of its 5 lines"};
+            return ContentFault{first, item_at(start),
+                                "lines " + std::to_string(first) + " to " + std::to_string(last) +
+                                    " hold " + std::to_string(run) +
+                                    " lines, which are no whole items of 5 lines"};
+        }
+        start = i;
+    }
+    if (const size_t rest = lines.size() % kLinesPerItem; rest != 0) {
+        const size_t first = lines.size() - rest;
+        return ContentFault{lines[first].line_number, item_at(first),
+                            "the item has " + std::to_string(rest) + " of its 5 lines"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<ContentFault> check_items(std::string_view text) {
     const std::vector<ContentLine> lines = content_lines(text);
     std::vector<ContentFault> faults;
+    // A missing or extra line shifts every item after it: their checks would only repeat
+    // this one fault.
+    if (const std::optional<ContentFault> uneven = uneven_lines(lines)) {
+        faults.push_back(*uneven);
+        return faults;
+    }
     const size_t whole = lines.size() / kLinesPerItem;
-    if (const size_t rest = lines.size() % kLinesPerItem; rest != 0)
-        faults.push_back({lines[whole * kLinesPerItem].line_number, static_cast<int>(whole) + 1,
-                          "the item has " + std::to_string(rest) + " of its 5 lines"});
     if (whole < kMinItems || whole > kMaxItems) {
         faults.push_back({0, 0,
                           "the file holds " + std::to_string(whole) + " items; a file holds " +

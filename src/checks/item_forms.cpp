@@ -1,6 +1,5 @@
 #include "checks/item_forms.h"
 
-#include <ostream>
 #include <string>
 
 #include "console/cp437.h"
@@ -20,8 +19,9 @@ std::string sentence(const Sentence& s) {
 
 }  // namespace
 
-void print_item_forms(ContentTables& content, int item, std::ostream& out) {
-    out << "# " << item << " " << utf8(content.principal_parts[item][1]) << "\n";
+std::string item_forms(ContentTables& content, int item) {
+    std::string out =
+        "# " + std::to_string(item) + " " + utf8(content.principal_parts[item][1]) + "\n";
     WordLists w;
     detach_end_marks(content, w, item);
     for (Tense tense : kTenses) {
@@ -31,9 +31,9 @@ void print_item_forms(ContentTables& content, int item, std::ostream& out) {
             std::string label = cp437(kTenseLabels[tense_number(tense)]);
             if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
-            out << "  " << utf8(label) << "  " << sentence(w.active) << "\n  "
-                << std::string(16, ' ') << "  " << sentence(w.rodizav) << "\n";
+            out += "  " + utf8(label) + "  " + sentence(w.active) + "\n  " + std::string(16, ' ') +
+                   "  " + sentence(w.rodizav) + "\n";
         }
     }
-    out << "\n";
+    return out + "\n";
 }

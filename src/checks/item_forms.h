@@ -3,10 +3,10 @@
 // them, in UTF-8: for reading each form before a learner sees it.
 #pragma once
 
-#include <iosfwd>
+#include <string>
 
 #include "content/content.h"
 
-// Prints item `item` of `content` under a heading with its number and infinitive. Takes
+// Item `item` of `content` under a heading with its number and infinitive. Takes
 // the end marks off the item's stored sentences, as the question screen does.
-void print_item_forms(ContentTables& content, int item, std::ostream& out);
+std::string item_forms(ContentTables& content, int item);

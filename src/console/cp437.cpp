@@ -66,8 +66,23 @@ char32_t cp437_to_unicode(unsigned char byte) {
     return kHigh[byte - 127];
 }
 
+namespace {
+
+// The byte of each code point below 256 that has one (0: none), so that umlauts and ß
+// are found without a search.
+constexpr std::array<unsigned char, 256> kLatin1 = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int b = 255; b >= 127; --b)
+        if (kHigh[static_cast<size_t>(b - 127)] < 256)
+            bytes[kHigh[static_cast<size_t>(b - 127)]] = static_cast<unsigned char>(b);
+    return bytes;
+}();
+
+}  // namespace
+
 int unicode_to_cp437(char32_t code_point) {
     if (code_point >= 32 && code_point < 127) return static_cast<int>(code_point);
+    if (code_point < 256 && kLatin1[code_point] != 0) return kLatin1[code_point];
     for (int b = 127; b < 256; ++b)
         if (kHigh[b - 127] == code_point) return b;
     for (int b = 1; b < 32; ++b)
@@ -78,7 +93,14 @@ int unicode_to_cp437(char32_t code_point) {
 std::string cp437(std::string_view utf8_text) {
     std::string out;
     out.reserve(utf8_text.size());
+    const auto plain = [](char c) { return c >= 32 && c < 127; };
     for (size_t i = 0; i < utf8_text.size();) {
+        // Plain ASCII, nearly all of any text, is the same bytes in both: copied by runs.
+        size_t run = i;
+        while (run < utf8_text.size() && plain(utf8_text[run])) ++run;
+        out.append(utf8_text.data() + i, run - i);
+        i = run;
+        if (i == utf8_text.size()) break;
         int b = unicode_to_cp437(decode_utf8(utf8_text, i));
         out.push_back(static_cast<char>(b < 0 ? '?' : b));
     }

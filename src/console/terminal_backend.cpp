@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -328,11 +329,16 @@ struct TerminalBackend::State {
     bool cursor_on = false;    // the terminal shows its cursor
     bool too_small = false;    // terminal below 80 x 25: the request is shown
 
+    // Colour pairs set up so far. A pair is set up when a cell first needs it: curses looks
+    // over the whole screen for each pair it sets up, so setting up all 128 at the start
+    // would cost more than drawing the first screen.
+    std::bitset<129> pair_ready;
+
     void set_up_colours();
     void use_main_colours_in_pair0(bool main);
-    short pair_of(int fg, int bg) const;
+    short pair_of(int fg, int bg);
     attr_t attrs_of(int& fg, int bg) const;
-    void draw_cell(int row, int col, const Cell& cell);
+    void cell_to_curses(const Cell& cell, cchar_t& wide);
     void show_cursor(bool on);
     void paint();
     void show_page();
@@ -355,17 +361,11 @@ void TerminalBackend::State::set_up_colours() {
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
         colours = ColourMode::sixteen;
         use_main_colours_in_pair0(true);
-        for (int fg = 0; fg < 16; ++fg)
-            for (int bg = 0; bg < 8; ++bg)
-                init_pair(static_cast<short>(1 + fg * 8 + bg),
-                          static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
     } else if (COLOR_PAIRS >= 64) {
         colours = ColourMode::eight;
-        for (int fg = 0; fg < 8; ++fg)
-            for (int bg = 0; bg < 8; ++bg)
-                if (fg != 7 || bg != 0)
-                    init_pair(static_cast<short>((7 - fg) * 8 + bg), kAnsiOf[fg], kAnsiOf[bg]);
     }
+    pair_ready.reset();
+    pair_ready.set(0);  // curses' own: the main colours, or white on black with 8 colours
 }
 
 // With 16 colours, pair 0 holds the main colours while the page shows: curses leaves each
@@ -379,17 +379,26 @@ void TerminalBackend::State::use_main_colours_in_pair0(bool main) {
         assume_default_colors(-1, -1);
 }
 
-short TerminalBackend::State::pair_of(int fg, int bg) const {
+// The pair of a foreground (0-15) and background (0-7), set up at its first use.
+short TerminalBackend::State::pair_of(int fg, int bg) {
+    short pair = 0;
     switch (colours) {
         case ColourMode::sixteen:
             if (fg == kMainFg && bg == kMainBg) return 0;
-            return static_cast<short>(1 + fg * 8 + bg);
-        case ColourMode::eight:
-            return static_cast<short>((7 - (fg & 7)) * 8 + bg);
-        case ColourMode::none:
+            pair = static_cast<short>(1 + fg * 8 + bg);
+            if (!pair_ready[static_cast<size_t>(pair)])
+                init_pair(pair, static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
             break;
+        case ColourMode::eight:
+            pair = static_cast<short>((7 - (fg & 7)) * 8 + bg);
+            if (!pair_ready[static_cast<size_t>(pair)])
+                init_pair(pair, kAnsiOf[fg & 7], kAnsiOf[bg]);
+            break;
+        case ColourMode::none:
+            return 0;
     }
-    return 0;
+    pair_ready.set(static_cast<size_t>(pair));
+    return pair;
 }
 
 // Attributes of a cell; takes the blink bit off `fg`.
@@ -409,15 +418,12 @@ attr_t TerminalBackend::State::attrs_of(int& fg, int bg) const {
     return attrs;
 }
 
-void TerminalBackend::State::draw_cell(int row, int col, const Cell& cell) {
+void TerminalBackend::State::cell_to_curses(const Cell& cell, cchar_t& wide) {
     int fg = cell.fg & 31;
     int bg = cell.bg & 7;
     attr_t attrs = attrs_of(fg, bg);
     wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
-    cchar_t wide;
     setcchar(&wide, text, attrs, pair_of(fg, bg), nullptr);
-    // The bottom-right cell reports ERR (the cursor cannot move on) but is written.
-    mvwadd_wch(stdscr, row, col, &wide);
 }
 
 void TerminalBackend::State::show_cursor(bool on) {
@@ -429,17 +435,29 @@ void TerminalBackend::State::show_cursor(bool on) {
 // Brings stdscr up to the last page and lets curses send what changed. The cursor is
 // hidden before the update and shown after it, so it never wanders over the screen.
 void TerminalBackend::State::paint() {
-    // A row that has not changed, the most of them, costs one comparison.
+    // A row that has not changed, the most of them, costs one comparison. In a changed
+    // row the cells from the first change to the last go to curses in one call (which
+    // copies them without moving the cursor, so the bottom-right cell is no exception),
+    // and a cell like the one before it takes that one's curses form.
     constexpr size_t kRowBytes = kCols * sizeof(Cell);
+    cchar_t line[kCols];
     for (int row = 0; row < kRows; ++row) {
-        const size_t first = static_cast<size_t>(row * kCols);
-        if (drawn_valid && std::memcmp(&drawn[first], &page[first], kRowBytes) == 0) continue;
-        for (int col = 0; col < kCols; ++col) {
-            const size_t i = first + static_cast<size_t>(col);
-            if (drawn_valid && drawn[i] == page[i]) continue;
-            draw_cell(row, col, page[i]);
+        const Cell* now = &page[static_cast<size_t>(row * kCols)];
+        Cell* was = &drawn[static_cast<size_t>(row * kCols)];
+        int first = 0, last = kCols - 1;
+        if (drawn_valid) {
+            if (std::memcmp(was, now, kRowBytes) == 0) continue;
+            while (was[first] == now[first]) ++first;
+            while (was[last] == now[last]) --last;
         }
-        std::memcpy(&drawn[first], &page[first], kRowBytes);
+        for (int col = first; col <= last; ++col) {
+            if (col > first && now[col] == now[col - 1])
+                line[col] = line[col - 1];
+            else
+                cell_to_curses(now[col], line[col]);
+        }
+        mvwadd_wchnstr(stdscr, row, first, &line[first], last - first + 1);
+        std::memcpy(was, now, kRowBytes);
     }
     drawn_valid = true;
     const bool cursor_shown = cursor.row > 0;
@@ -688,11 +706,11 @@ bool TerminalBackend::wait_for_key(double seconds) {
     if (s.ended) return false;
     s.check_signals();
     if (seconds >= 0 && s.runs_on(seconds)) {
-        // A key that came since the last look still ends the step.
-        const unsigned long before = s.decoder.presses;
-        s.drain();
+        // The terminal is not asked: a key typed now ends the step that waits at the end of
+        // this frame, at most a frame later, and a look per step would cost a system call
+        // each (the praise flag runs a hundred steps and more to a frame).
         s.screen_fresh = false;
-        return s.decoder.presses != before;
+        return false;
     }
     if (s.page_due) s.show_page();
     if (seconds >= 0) seconds += s.time_owed;

@@ -1,26 +1,19 @@
 #include "content/content.h"
 
+#include "content/baked_content.h"
 #include "content/content_text.h"
 
-extern const char kExercisesText[];
-
 void load_content(ContentTables& content) {
-    // Parsed and converted once; every later load (one per session) is a plain copy,
-    // which also restores sentences whose end marks were detached.
-    static const ContentTables tables = parse_content(kExercisesText);
-    content = tables;
+    // The tables as the exercise text fills them, baked at build time: a load (one per
+    // session) is plain copies, which also restore sentences whose end marks were detached.
+    fill_baked_content(content);
 }
 
-void set_item_count(ContentTables& c, int count) {
-    const size_t entries = static_cast<size_t>(count) + 1;
-    c.item_count = count;
-    c.principal_parts.assign(entries, {});
-    c.glossary_count.assign(entries, 0);
-    c.glossary.assign(entries, {});
-    c.active_code.assign(entries, {});
-    c.rodizav_code.assign(entries, {});
-    c.active_person.assign(entries, 0);
-    c.rodizav_person.assign(entries, 0);
-    c.active_sentence.assign(entries, {});
-    c.rodizav_sentence.assign(entries, {});
+// Here beside load_content, which it starts from: the text reader itself needs nothing
+// baked, so the tool that bakes the tables is made of the reader alone.
+ContentTables parse_items_text(std::string_view items_text) {
+    ContentTables c;
+    load_content(c);
+    parse_items(content_lines(items_text), 0, c);
+    return c;
 }

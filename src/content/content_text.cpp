@@ -17,8 +17,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string> split_fields(std::string_view line) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    fields.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     for (;;) {
         size_t comma = line.find(',');
         fields.emplace_back(trim(line.substr(0, comma)));
@@ -51,8 +52,23 @@ std::string padded_sentence(std::string sentence) {
 
 }  // namespace
 
+void set_item_count(ContentTables& c, int count) {
+    const size_t entries = static_cast<size_t>(count) + 1;
+    c.item_count = count;
+    c.principal_parts.assign(entries, {});
+    c.glossary_count.assign(entries, 0);
+    c.glossary.assign(entries, {});
+    c.active_code.assign(entries, {});
+    c.rodizav_code.assign(entries, {});
+    c.active_person.assign(entries, 0);
+    c.rodizav_person.assign(entries, 0);
+    c.active_sentence.assign(entries, {});
+    c.rodizav_sentence.assign(entries, {});
+}
+
 std::vector<ContentLine> content_lines(std::string_view text) {
     std::vector<ContentLine> lines;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     int number = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -111,12 +127,5 @@ ContentTables parse_content(std::string_view text) {
     // The full content always has room for the built-in items: a text cut short reads
     // its missing items as empty, like any other missing field.
     parse_items(lines, kShortTableLines, c, kItemCount);
-    return c;
-}
-
-ContentTables parse_items_text(std::string_view items_text) {
-    ContentTables c;
-    load_content(c);
-    parse_items(content_lines(items_text), 0, c);
     return c;
 }

@@ -7,10 +7,11 @@
 
 #include "content/content.h"
 
-// One line of content: its fields with the surrounding blanks removed, still UTF-8.
+// One line of content: its fields with the surrounding blanks removed, still UTF-8, as
+// views into the text the line was read from (which must outlive it).
 struct ContentLine {
     int line_number;  // in the text, counting from 1, for messages
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
 };
 
 // The content lines of a text in order; blank lines and "#" notes are left out.

@@ -104,7 +104,9 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     s.blank_count = 0;
     int total = 0;
     for (int i = 1; i <= s.word_count; ++i) total += static_cast<int>(s.words[i].size()) + 1;
-    int column = 42 - static_cast<int>(std::nearbyint(total / 2.0));
+    // Half the width, a half rounded to the even neighbour (2.5 to 2, 3.5 to 4).
+    const int half = total / 2 + (total % 2 != 0 && (total / 2) % 2 != 0 ? 1 : 0);
+    int column = 42 - half;
     locate(con, panel.row, column);
     set_color(con, panel.words);
     for (int i = 1; i <= s.word_count; ++i) {
