@@ -28,6 +28,9 @@ using SourceLine = std::vector<std::string_view>;  // the fields of one content 
 // The 11 lines of short tables, field by field.
 const std::array<SourceLine, 11>& short_table_lines();
 
+// The modal verbs of the Modal tense, by the number a question draws (index 0 unused).
+constexpr std::array<std::string_view, 4> kModalNames = {"", "sollen", "können", "müssen"};
+
 struct GivenItem {
     int item;
     std::array<SourceLine, 5> lines;

@@ -30,7 +30,6 @@ constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
 constexpr std::array<std::string_view, kTenseCount + 1> kTenseNames = {
     "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
     "Modal"};
-constexpr std::array<std::string_view, 4> kModalNames = {"", "sollen", "können", "müssen"};
 constexpr std::array<std::string_view, 5> kItemLineNames = {"principal parts", "glossary", "codes",
                                                             "active sentence", "passive sentence"};
 

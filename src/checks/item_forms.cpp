@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "checks/content_reference.h"
 #include "console/cp437.h"
 #include "grammar/words.h"
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr const char* kTenseLabels[kTenseCount + 1] = {
     "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
-constexpr const char* kModalNames[] = {"", "sollen", "können", "müssen"};
 
 std::string sentence(const Sentence& s) {
     std::string out;
@@ -29,7 +29,7 @@ std::string item_forms(ContentTables& content, int item) {
             split_sentences(content, w, item);
             build_tense(content, w, item, tense, modal);
             std::string label = cp437(kTenseLabels[tense_number(tense)]);
-            if (tense == Tense::modal) label += " " + cp437(kModalNames[modal]);
+            if (tense == Tense::modal) label += " " + cp437(kModalNames[static_cast<size_t>(modal)]);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
             out += "  " + utf8(label) + "  " + sentence(w.active) + "\n  " + std::string(16, ' ') +
                    "  " + sentence(w.rodizav) + "\n";
