@@ -2,6 +2,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+UNITY_BUILD ?= build-unity
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= program settings manual key_decoder items
 SESSIONS   ?= 1000
@@ -13,7 +14,7 @@ PREFIX     ?= /usr/local
 # program's screen.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run program install test deps build build-asan unit asan bench proofread clean \
+.PHONY: run program program-unity install test deps build build-asan unit asan bench proofread clean \
         build-fuzz fuzz-short fuzz soak
 
 # The program alone, with only the packages it needs. A new build folder is set up
@@ -88,7 +89,13 @@ fuzz: build-fuzz
 soak: build-asan
 	@$(ASAN_BUILD)/tests/soak $(SESSIONS)
 
-test: unit asan fuzz-short
+# The program built as a fresh `make run` builds it (without the tests, as a unity build,
+# in which two files' file-local names can clash), so a break there fails the tests too.
+program-unity: deps
+	@cmake -S . -B $(UNITY_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+	@cmake --build $(UNITY_BUILD) --target satzwandlerei -j$(JOBS)
+
+test: unit asan fuzz-short program-unity
 
 bench: build
 	@cmake --build $(BUILD) --target bench_all
@@ -100,4 +107,4 @@ proofread: program
 # The build folders only: the settings in run/ stay.
 clean:
 	@$(MOVE_OLD_SETTINGS)
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(UNITY_BUILD)
