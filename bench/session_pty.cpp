@@ -286,88 +286,92 @@ PacedFloor paced_floor(const char* mode, int keys) {
     return {median(cpu), median(sent)};
 }
 
-// System calls per right letter: strace counts them over the right letters of one
-// question, typed at a learner's pace. -1 when strace is missing or failed.
-double syscalls_per_right_letter(Terminal& t, const AnswerBook& book, int q) {
+// The right letters of the question on the screen, all but its last, typed at a learner's
+// pace while a tool attached to the program watches it. In `tool`, "{pid}" stands for the
+// program's process and "{out}" for a new file the tool writes; the tool is stopped with
+// SIGINT once the letters are in. The number of letters typed (0 when there were none or
+// the tool could not be started) and the file, which the caller reads and removes.
+struct Watched {
+    size_t letters = 0;
+    std::string file;
+};
+
+Watched type_right_letters_watched(Terminal& t, const AnswerBook& book,
+                                   std::vector<std::string> tool, Millis settle) {
     const std::string* answer = shown_answer(t, book);
-    if (answer == nullptr || answer->size() < 2) return -1;
-    const std::string letters = answer->substr(0, answer->size() - 1);  // not the last one
-    char counts[] = "/tmp/satz-strace-XXXXXX";
-    const int fd = mkstemp(counts);
-    if (fd < 0) return -1;
+    if (answer == nullptr || answer->size() < 2) return {};
+    const std::string letters = answer->substr(0, answer->size() - 1);
+    char file[] = "/tmp/satz-watch-XXXXXX";
+    const int fd = mkstemp(file);
+    if (fd < 0) return {};
     close(fd);
-    const std::string pid = std::to_string(t.pid());
-    const pid_t tracer = fork();
-    if (tracer == 0) {
-        execlp("strace", "strace", "-q", "-f", "-c", "-o", counts, "-p", pid.c_str(),
-               static_cast<char*>(nullptr));
+    for (std::string& arg : tool) {
+        if (arg == "{pid}") arg = std::to_string(t.pid());
+        if (arg == "{out}") arg = file;
+    }
+    const pid_t watcher = fork();
+    if (watcher == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& arg : tool) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
-    // strace stops the process to attach: the attachment has happened once it is gone
-    // through a wait; a moment more lets it settle.
-    t.wait_until([] { return false; }, 300ms);
+    // The tool stops the program to attach; a moment lets that settle.
+    t.wait_until([] { return false; }, settle);
     Session ignored;
     for (char c : letters) {
         const std::vector<ScreenCell> before = t.snapshot();
         key(t, ignored, "right letter", utf8(std::string(1, c)),
             [&] { return t.snapshot() != before; });
     }
-    kill(tracer, SIGINT);
+    kill(watcher, SIGINT);
     int status = 0;
-    waitpid(tracer, &status, 0);
-    std::ifstream file(counts);
+    waitpid(watcher, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+        unlink(file);
+        return {};
+    }
+    return {letters.size(), file};
+}
+
+// System calls per right letter, counted by strace. -1 when strace is missing or failed.
+double syscalls_per_right_letter(Terminal& t, const AnswerBook& book) {
+    const Watched watched = type_right_letters_watched(
+        t, book, {"strace", "-q", "-f", "-c", "-o", "{out}", "-p", "{pid}"}, 300ms);
+    if (watched.letters == 0) return -1;
+    std::ifstream file(watched.file);
     std::string line, last;
     while (std::getline(file, line))
         if (line.find("total") != std::string::npos) last = line;
-    unlink(counts);
-    (void)q;
+    unlink(watched.file.c_str());
     // "100.00  0.000123  1  42  3  total": the fourth field is the number of calls.
     double percent = 0, seconds = 0, per_call = 0, calls = -1;
     if (std::sscanf(last.c_str(), "%lf %lf %lf %lf", &percent, &seconds, &per_call, &calls) != 4)
         return -1;
-    return calls / static_cast<double>(letters.size());
+    return calls / static_cast<double>(watched.letters);
 }
 
-// The kernel's share of the CPU the right letters of the question on the screen cost:
-// perf samples the program's CPU clock while they are typed at a learner's pace, and the
-// samples taken in the kernel are counted. The share and the number of samples; a share
-// of -1 when perf is missing or failed.
+// The kernel's share of the CPU the right letters cost: perf samples the program's CPU
+// clock while they are typed, and the samples taken in the kernel are counted. The share
+// and the number of samples; a share of -1 when perf is missing or failed.
 struct KernelShare {
     double share = -1;
     long samples = 0;
 };
 
 KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
-    const std::string* answer = shown_answer(t, book);
-    if (answer == nullptr || answer->size() < 2) return {};
-    const std::string letters = answer->substr(0, answer->size() - 1);  // not the last one
-    char data[] = "/tmp/satz-perf-XXXXXX";
-    const int fd = mkstemp(data);
-    if (fd < 0) return {};
-    close(fd);
-    const std::string pid = std::to_string(t.pid());
-    const pid_t recorder = fork();
-    if (recorder == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("perf", "perf", "record", "-q", "-e", "cpu-clock", "-F", "20000", "-p", pid.c_str(),
-               "-o", data, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    t.wait_until([] { return false; }, 500ms);  // perf attaches
-    Session ignored;
-    for (char c : letters) {
-        const std::vector<ScreenCell> before = t.snapshot();
-        key(t, ignored, "right letter", utf8(std::string(1, c)),
-            [&] { return t.snapshot() != before; });
-    }
-    kill(recorder, SIGINT);
-    int status = 0;
-    waitpid(recorder, &status, 0);
+    const Watched watched = type_right_letters_watched(
+        t, book,
+        {"perf", "record", "-q", "-e", "cpu-clock", "-F", "20000", "-p", "{pid}", "-o", "{out}"},
+        500ms);
+    if (watched.letters == 0) return {};
     KernelShare result;
     long kernel = 0;
-    const std::string command = std::string("perf script -F ip -i ") + data + " 2>/dev/null";
+    const std::string command = "perf script -F ip -i " + watched.file + " 2>/dev/null";
     if (FILE* samples = popen(command.c_str(), "r")) {
         char line[64];
         while (std::fgets(line, sizeof line, samples) != nullptr) {
@@ -378,8 +382,7 @@ KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
         }
         pclose(samples);
     }
-    unlink(data);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return {};
+    unlink(watched.file.c_str());
     if (result.samples > 0)
         result.share = static_cast<double>(kernel) / static_cast<double>(result.samples);
     return result;
@@ -425,7 +428,7 @@ int main() {
         t.wait_idle();
         const std::string* shown = shown_answer(t, book);
         const std::string answer = shown != nullptr ? *shown : "";
-        syscalls = syscalls_per_right_letter(t, book, 1);
+        syscalls = syscalls_per_right_letter(t, book);
         // The last letter, the praise and a key to go on: question 2's right letters are
         // sampled by perf.
         if (!answer.empty()) {

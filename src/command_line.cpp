@@ -64,6 +64,18 @@ constexpr ShippedFile kShippedFiles[] = {
 
 enum class Written { written, kept, failed };
 
+// Writes all of `text` to `fd`: 0, or the error that stopped it (EIO when nothing more
+// could be written).
+int write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
 // Creates `file` holding `text`, unless anything of that name is there already (also a
 // link to nowhere): a learner's settings are never overwritten. A file cut short by a
 // failed write is removed again.
@@ -74,16 +86,10 @@ Written write_new_file(const std::filesystem::path& file, std::string_view text,
         error = errno;
         return Written::failed;
     }
-    while (!text.empty()) {
-        ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            close(fd);
-            unlink(file.c_str());
-            return Written::failed;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
+    if ((error = write_all(fd, text)) != 0) {
+        close(fd);
+        unlink(file.c_str());
+        return Written::failed;
     }
     if (close(fd) != 0) {
         error = errno;
@@ -114,6 +120,10 @@ int finish_output(const TextOut& out, TextOut& err) {
 }
 
 }  // namespace
+
+TextOut descriptor_out(int fd) {
+    return {[fd](std::string_view text) { return write_all(fd, text) == 0; }, false};
+}
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
     bool help = false, version = false, init = false, options_ended = false;

@@ -31,6 +31,10 @@ struct CommandLine {
 
 CommandLine parse_command_line(int argc, const char* const argv[]);
 
+// Text for a file descriptor (standard output or error), written as it comes: an error
+// keeps its place among the results also where both streams go to one terminal.
+TextOut descriptor_out(int fd);
+
 // Carries out every action but Action::run: prints to `out` (results) and `err`
 // (errors), writes into `folder` for --init, and returns the exit status.
 int perform(const CommandLine& command, TextOut& out, TextOut& err,

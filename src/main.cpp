@@ -3,13 +3,11 @@
 // back however the program ends.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "command_line.h"
 #include "console/errors.h"
@@ -17,21 +15,6 @@
 #include "session/driver.h"
 
 namespace {
-
-// Text for a file descriptor, written as it comes: an error keeps its place among the
-// results also where both streams go to one terminal.
-TextOut descriptor_out(int fd) {
-    return {[fd](std::string_view text) {
-                while (!text.empty()) {
-                    const ssize_t n = write(fd, text.data(), text.size());
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n <= 0) return false;
-                    text.remove_prefix(static_cast<size_t>(n));
-                }
-                return true;
-            },
-            false};
-}
 
 int run_drill(const ContentTables* own_items) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
