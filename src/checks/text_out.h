@@ -3,7 +3,6 @@
 // and locale code into the program would weigh on every start of the drill.
 #pragma once
 
-#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,16 +15,6 @@ struct TextOut {
 inline TextOut& operator<<(TextOut& out, std::string_view text) {
     if (!out.failed && !text.empty() && !out.send(text)) out.failed = true;
     return out;
-}
-
-inline TextOut& operator<<(TextOut& out, char c) {
-    return out << std::string_view(&c, 1);
-}
-
-template <std::integral Number>
-requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) TextOut& operator<<(
-    TextOut& out, Number n) {
-    return out << std::string_view(std::to_string(n));
 }
 
 // A TextOut that appends to `text`.
