@@ -52,7 +52,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-    constexpr int kRuns = 15;
+    constexpr int kRuns = 31;
     report_heading("Start to the first complete screen");
     print_load("before");
     std::vector<double> program, probe, program_cpu, probe_cpu;

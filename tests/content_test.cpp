@@ -79,6 +79,8 @@ TEST(LoadContent, BakedTablesAreThoseTheExerciseTextFills) {
     EXPECT_EQ(baked.auxiliary_forms, read.auxiliary_forms);
     EXPECT_EQ(baked.modal_forms, read.modal_forms);
     EXPECT_EQ(baked.item_count, read.item_count);
+    EXPECT_EQ(read.item_count, kItemCount) << "a session draws its items from this count, "
+                                              "before the tables are filled";
     EXPECT_EQ(baked.principal_parts, read.principal_parts);
     EXPECT_EQ(baked.glossary_count, read.glossary_count);
     EXPECT_EQ(baked.glossary, read.glossary);

@@ -22,11 +22,7 @@ void start_session(Program& p) {
     p.session.highlight_category = 2;
     load_settings(p.settings, p.settings_file());
     p.scores.correct_keys = p.scores.total_keys = p.scores.perfect_items = 0;
-    if (p.own_items)
-        p.content = *p.own_items;  // a copy, which restores detached end marks as a load does
-    else
-        load_content(p.content);
-    p.session.item_count = p.content.item_count;
+    p.session.item_count = p.own_items ? p.own_items->item_count : kItemCount;
     seed_random(con, seconds_since_midnight(con));
     p.session.item_used.fill(0);
     draw_session_items(p);
@@ -34,6 +30,12 @@ void start_session(Program& p) {
     clear_screen(con);
     draw_drill_screen(con);
     show_title(con);
+    // The exercise tables are filled while the title is read: the first screen waits only
+    // for what it shows, and every question comes after this.
+    if (p.own_items)
+        p.content = *p.own_items;  // a copy, which restores detached end marks as a load does
+    else
+        load_content(p.content);
     draw_sentence_frame(con);
 
     for (p.session.question_number = 1; p.session.question_number <= kQuestionsPerSession;
