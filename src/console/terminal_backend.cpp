@@ -263,10 +263,14 @@ void empty_wake_pipe() {
 
 // Waits until standard input is readable, a handler woke us, or `ms` pass (-1: no
 // limit). Returns the poll flags of standard input, 0 when it has nothing.
-short wait_for_input(int ms) {
+// Waits up to `ms` (-1: without end) for a key or a wake-up; the keyboard's poll events,
+// 0 when none. `looked` tells whether the keyboard was looked at (not when a signal cut
+// the wait short).
+short wait_for_input(int ms, bool& looked) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
     int ready = poll(fds, 2, ms);
     if (ready < 0 && errno != EINTR) keyboard_failed();  // waiting again would only spin
+    looked = ready >= 0;
     if (ready <= 0) return 0;
     if (fds[1].revents != 0) empty_wake_pipe();
     return fds[0].revents;
@@ -315,9 +319,10 @@ struct TerminalBackend::State {
     // typist otherwise).
     unsigned long presses_at_show = 0;
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
-    // A look at the terminal found nothing more to read, and since then no page was handed
-    // over, no key taken and no wait ended: another look now would only find the same.
+    // A look at the terminal found nothing more to read, at `seen_empty_at`, and no sleep
+    // ended since: another look a moment later would only find the same.
     bool input_seen_empty = false;
+    std::chrono::steady_clock::time_point seen_empty_at{};
     bool page_due = false;  // a page was handed over that has not gone out yet
     std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
     double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
@@ -351,6 +356,17 @@ struct TerminalBackend::State {
     void check_signals();
     size_t read_available(bool ready);
     bool drain(bool ready = false);
+
+    void saw_input_empty() {
+        input_seen_empty = true;
+        seen_empty_at = std::chrono::steady_clock::now();
+    }
+    // The keyboard was found empty so lately that a key in between is no older than the
+    // page about to go out, and a second look would cost a system call for nothing.
+    bool looked_a_moment_ago() const {
+        return input_seen_empty &&
+               std::chrono::steady_clock::now() - seen_empty_at < std::chrono::milliseconds(1);
+    }
 };
 
 // Colour pairs: with 16 colours one pair per foreground and background (1..128), and the
@@ -590,13 +606,14 @@ bool TerminalBackend::State::drain(bool ready) {
         read_any = true;
         if (n < kReadSize) break;
     }
-    input_seen_empty = true;
+    saw_input_empty();
     while (key_incomplete(decoder)) {
         if (input_within(kEscDelayMs) && read_available(false) > 0) {
             read_any = true;
             continue;
         }
         end_of_input(decoder);
+        saw_input_empty();  // nothing more came within the delay
     }
     if (too_small) {
         decoder.keys.resize(queued);
@@ -671,7 +688,7 @@ void TerminalBackend::end() {
 // The page handed over last goes out now. Keys typed before it appears are older than it.
 void TerminalBackend::State::show_page() {
     page_due = false;
-    if (!input_seen_empty) drain();
+    if (!looked_a_moment_ago()) drain();
     presses_at_show = decoder.presses;
     screen_fresh = true;
     if (!too_small) paint();
@@ -694,7 +711,6 @@ void TerminalBackend::show(const Page& page, CursorSpot cursor) {
     s.page = page;
     s.cursor = cursor;
     s.have_page = true;
-    s.input_seen_empty = false;
     if (s.ended) return;
     // It goes out when the program next waits or sleeps: a step of a fast animation may be
     // drawn together with the next ones.
@@ -720,7 +736,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
     const bool fresh = s.screen_fresh;
     s.screen_fresh = false;
     const bool none_queued = s.decoder.keys.empty();
-    if (!fresh && !s.input_seen_empty) s.drain();
+    if (!fresh && !s.looked_a_moment_ago()) s.drain();
     const unsigned long before = fresh ? s.presses_at_show : s.decoder.presses;
     // But a key that came in the moment after the caller last looked, and found none, is
     // the key it waits for: else get_key would wait on with a key in the queue.
@@ -739,8 +755,13 @@ bool TerminalBackend::wait_for_key(double seconds) {
             if (left.count() <= 0) return false;
             ms = static_cast<int>(left.count());
         }
-        short events = wait_for_input(ms);
-        s.input_seen_empty = false;
+        bool looked = false;
+        short events = wait_for_input(ms, looked);
+        // A wait that ends with nothing to read is a look that found the keyboard empty.
+        if (looked && events == 0)
+            s.saw_input_empty();
+        else
+            s.input_seen_empty = false;
         s.check_signals();
         if (events & (POLLERR | POLLNVAL)) throw TerminalGone{SIGHUP};
         if (events == 0) continue;  // a handler woke us, or the time is up
@@ -757,12 +778,12 @@ bool TerminalBackend::wait_for_key(double seconds) {
 
 std::string TerminalBackend::take_key() {
     State& s = *state_;
-    // Keys already decoded come first; only with none is the terminal asked for more.
-    if (!s.ended && s.decoder.keys.empty()) s.drain();
+    // Keys already decoded come first; only with none is the terminal asked for more, unless
+    // it was found empty a moment ago.
+    if (!s.ended && s.decoder.keys.empty() && !s.looked_a_moment_ago()) s.drain();
     if (s.decoder.keys.empty()) return "";
     std::string key = std::move(s.decoder.keys.front());
     s.decoder.keys.pop_front();
-    s.input_seen_empty = false;  // the caller works on the key while more may come
     return key;
 }
 
