@@ -5,6 +5,8 @@
 //                         drawn in row 12, column 40, in colour pair 1 (white on blue)
 //   curses_floor --pair0  the same with white on blue as the default colours, so the cell
 //                         is drawn in colour pair 0 and needs no colour sequence
+//   curses_floor --locale the same as --pair1 with the character set of the user's locale,
+//                         as a curses program that draws umlauts and box lines must set it
 //   curses_floor --raw    no curses: the terminal in raw mode, and for each key a poll, a
 //                         read and one write of the bytes the curses program sends
 #include <curses.h>
@@ -12,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstring>
 
 namespace {
@@ -67,5 +70,6 @@ int raw_loop() {
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "--pair1";
     if (std::strcmp(mode, "--raw") == 0) return raw_loop();
+    if (std::strcmp(mode, "--locale") == 0) std::setlocale(LC_CTYPE, "");
     return minimal_curses(std::strcmp(mode, "--pair0") == 0);
 }

@@ -3,7 +3,8 @@
 // figure includes starting the process and the emulator's parsing, so it is an upper
 // bound of the program's own share. Its floor is the same measure for the minimal curses of
 // the tests, a minimal program on the same back-end and libraries, started in turn with
-// the program in the same run (so a busy machine slows both alike).
+// the program in the same run (so a busy machine slows both alike); beside it, the same
+// minimal program with the locale's character set, which the program needs for umlauts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,7 +56,7 @@ int main() {
     constexpr int kRuns = 31;
     report_heading("Start to the first complete screen");
     print_load("before");
-    std::vector<double> program, probe, program_cpu, probe_cpu;
+    std::vector<double> program, probe, program_cpu, probe_cpu, localed, localed_cpu;
     for (int run = 0; run < kRuns; ++run) {
         // Curses sends rows top to bottom: the cyan last row completes the screen.
         Start p = start_time(program_path(), {}, [](Terminal& t) {
@@ -65,7 +66,12 @@ int main() {
         // The minimal curses program's page is blue down to the last cell.
         Start k = start_time(SATZ_CURSES_FLOOR, {"--pair1"},
                              [](Terminal& t) { return t.cell(25, 80).bg == 4; });
-        if (p.ms < 0 || k.ms < 0) return 1;
+        // The same with the locale's character set, which the program needs for umlauts.
+        Start l = start_time(SATZ_CURSES_FLOOR, {"--locale"},
+                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        if (p.ms < 0 || k.ms < 0 || l.ms < 0) return 1;
+        localed.push_back(l.ms);
+        localed_cpu.push_back(l.cpu_ms);
         program.push_back(p.ms);
         probe.push_back(k.ms);
         program_cpu.push_back(p.cpu_ms);
@@ -82,5 +88,9 @@ int main() {
            median(probe) + 1.5, median(probe), "minimal curses");
     report("CPU from start to the first complete screen (median)", median(program_cpu), "ms",
            median(probe_cpu) + 1.5, median(probe_cpu), "minimal curses");
+    std::printf(
+        "  minimal curses with the locale's character set (setlocale(LC_CTYPE, \"\")): "
+        "%.2f ms wall clock, %.2f ms CPU (medians)\n",
+        median(localed), median(localed_cpu));
     return 0;
 }
