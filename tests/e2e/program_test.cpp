@@ -786,6 +786,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedKeyLook{"vt100", {"#", -1, -1, true}}),
     [](const auto& info) { return test_name(info.param.term); });
 
+// Two refused keys sent together: the first one's moment ends at once, since a key is
+// already waiting, and the second shows on the blank in its turn; neither is lost, and the
+// entry goes on.
+TEST_F(ProgramTest, RefusedKeysTypedAheadAreEachTakenInTurn) {
+    start();
+    wait_for_title();
+    term->send("x");
+    wait_for_question();
+    ASSERT_TRUE(cursor_on_next_blank()) << term->screen_text();
+    const ScreenPos blank = term->cursor_position();
+    const ScreenCell before = term->cell(blank.row, blank.col);
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const int bells = term->bells();
+    const auto sent = std::chrono::steady_clock::now();
+    term->send("#$");
+    ASSERT_TRUE(term->wait_until([&] { return term->bells() == bells + 2; }))
+        << "bells: " << term->bells() - bells;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 290ms)
+        << "the first refused key waited out its moment with a key behind it";
+    ASSERT_TRUE(term->wait_until([&] { return term->cell(blank.row, blank.col).text == "$"; }))
+        << term->screen_text();
+    ASSERT_TRUE(term->wait_until([&] {
+        return term->cell(blank.row, blank.col) == before && term->cursor_visible() &&
+               term->cursor_position() == blank;
+    })) << term->screen_text();
+    EXPECT_EQ(term->bells(), bells + 2);
+    EXPECT_TRUE(type_right_letter()) << term->screen_text();
+}
+
 // Without colours the highlighted words are underlined: reversed like the rest of the
 // panel, they would not stand apart otherwise.
 TEST_F(ProgramTest, HighlightStandsApartWithoutColours) {
