@@ -262,10 +262,8 @@ void empty_wake_pipe() {
 }
 
 // Waits until standard input is readable, a handler woke us, or `ms` pass (-1: no
-// limit). Returns the poll flags of standard input, 0 when it has nothing.
-// Waits up to `ms` (-1: without end) for a key or a wake-up; the keyboard's poll events,
-// 0 when none. `looked` tells whether the keyboard was looked at (not when a signal cut
-// the wait short).
+// limit). Returns the poll flags of standard input, 0 when it has nothing; `looked` tells
+// whether standard input was looked at (not when a signal cut the wait short).
 short wait_for_input(int ms, bool& looked) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
     int ready = poll(fds, 2, ms);
