@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -317,10 +318,9 @@ struct TerminalBackend::State {
     // typist otherwise).
     unsigned long presses_at_show = 0;
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
-    // A look at the terminal found nothing more to read, at `seen_empty_at`, and no sleep
-    // ended since: another look a moment later would only find the same.
-    bool input_seen_empty = false;
-    std::chrono::steady_clock::time_point seen_empty_at{};
+    // When a look at the terminal last found nothing more to read; none when input came
+    // since, or a sleep ended: another look a moment later would only find the same.
+    std::optional<std::chrono::steady_clock::time_point> input_seen_empty_at;
     bool page_due = false;  // a page was handed over that has not gone out yet
     std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
     double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
@@ -355,15 +355,12 @@ struct TerminalBackend::State {
     size_t read_available(bool ready);
     bool drain(bool ready = false);
 
-    void saw_input_empty() {
-        input_seen_empty = true;
-        seen_empty_at = std::chrono::steady_clock::now();
-    }
+    void saw_input_empty() { input_seen_empty_at = std::chrono::steady_clock::now(); }
     // The keyboard was found empty so lately that a key in between is no older than the
     // page about to go out, and a second look would cost a system call for nothing.
     bool looked_a_moment_ago() const {
-        return input_seen_empty &&
-               std::chrono::steady_clock::now() - seen_empty_at < std::chrono::milliseconds(1);
+        return input_seen_empty_at && std::chrono::steady_clock::now() - *input_seen_empty_at <
+                                          std::chrono::milliseconds(1);
     }
 };
 
@@ -759,7 +756,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
         if (looked && events == 0)
             s.saw_input_empty();
         else
-            s.input_seen_empty = false;
+            s.input_seen_empty_at.reset();
         s.check_signals();
         if (events & (POLLERR | POLLNVAL)) throw TerminalGone{SIGHUP};
         if (events == 0) continue;  // a handler woke us, or the time is up
@@ -809,7 +806,7 @@ void TerminalBackend::sleep(double seconds) {
     }
     if (!s.ended && s.page_due) s.show_page();
     s.screen_fresh = false;
-    s.input_seen_empty = false;
+    s.input_seen_empty_at.reset();
     seconds += s.time_owed;
     s.time_owed = 0;
     if (!(seconds > 0)) return;
