@@ -106,6 +106,14 @@ class ProgramTest : public ::testing::Test {
         return false;
     }
 
+    // The blank at `blank` is back as it looked `before`, with the visible cursor on it.
+    bool blank_back(const ScreenPos& blank, const ScreenCell& before) {
+        return term->wait_until([&] {
+            return term->cell(blank.row, blank.col) == before && term->cursor_visible() &&
+                   term->cursor_position() == blank;
+        });
+    }
+
     // The terminal's cursor stands visible on the next blank to fill.
     bool cursor_on_next_blank() {
         return term->wait_until(
@@ -771,10 +779,7 @@ TEST_P(RefusedKeyTest, ShowsOnItsBlankThenTheBlankAgain) {
     ScreenCell look = term->cell(blank.row, blank.col);
     look.text = before.text;
     EXPECT_NE(look, before) << "it looks otherwise than the blank";
-    ASSERT_TRUE(term->wait_until([&] {
-        return term->cell(blank.row, blank.col) == before && term->cursor_visible() &&
-               term->cursor_position() == blank;
-    })) << term->screen_text();
+    ASSERT_TRUE(blank_back(blank, before)) << term->screen_text();
     EXPECT_GE(std::chrono::steady_clock::now() - sent, 290ms) << "it stays for a moment";
     EXPECT_EQ(term->bells(), 0);
 }
@@ -807,10 +812,7 @@ TEST_F(ProgramTest, RefusedKeysTypedAheadAreEachTakenInTurn) {
         << "the first refused key waited out its moment with a key behind it";
     ASSERT_TRUE(term->wait_until([&] { return term->cell(blank.row, blank.col).text == "$"; }))
         << term->screen_text();
-    ASSERT_TRUE(term->wait_until([&] {
-        return term->cell(blank.row, blank.col) == before && term->cursor_visible() &&
-               term->cursor_position() == blank;
-    })) << term->screen_text();
+    ASSERT_TRUE(blank_back(blank, before)) << term->screen_text();
     EXPECT_EQ(term->bells(), bells + 2);
     EXPECT_TRUE(type_right_letter()) << term->screen_text();
 }
