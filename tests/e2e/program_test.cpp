@@ -63,12 +63,17 @@ class ProgramTest : public ::testing::Test {
         ASSERT_TRUE(term->wait_quiet(50ms)) << "the rows below have come too";
     }
 
-    // From the first question through the results to the exit question. The results drop
-    // keys typed before they stand complete: the key that closes them waits for that.
-    void reach_exit_question() {
+    // The title, a key that closes it, and the first question.
+    void reach_first_question() {
         wait_for_title();
         term->send("x");
         wait_for_question();
+    }
+
+    // From the first question through the results to the exit question. The results drop
+    // keys typed before they stand complete: the key that closes them waits for that.
+    void reach_exit_question() {
+        reach_first_question();
         term->send("\x1b");
         ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
         ASSERT_TRUE(term->wait_idle());
@@ -264,9 +269,7 @@ TEST_F(ProgramTest, KeyWithoutAMeaningStillClosesTheTitle) {
 
 TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     EXPECT_EQ(term->cell(8, 5).fg, palette(12));
     EXPECT_EQ(term->cell(8, 5).bg, palette(4));
     EXPECT_EQ(term->cell(14, 5).fg, palette(9));
@@ -285,9 +288,7 @@ TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
 // bright white on blue.
 TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     ASSERT_TRUE(cursor_on_next_blank());
     for (int typed = 1; typed <= 2; ++typed) {
         SCOPED_TRACE("right letter " + std::to_string(typed));
@@ -394,9 +395,7 @@ std::vector<ScreenCell> without_clock(std::vector<ScreenCell> cells, int cols) {
 
 TEST_F(ProgramTest, PopUpsOpenOverTheDrillAndLeaveNothingBehind) {
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     ASSERT_TRUE(term->wait_quiet(100ms));
     std::vector<ScreenCell> question = without_clock(term->snapshot(), term->cols());
     auto back_to_question = [&] {
@@ -653,9 +652,7 @@ TEST_F(ProgramTest, WindowOneRowShortIsToldHowToGetTheRow) {
 // the next letter goes.
 TEST_P(TerminalTypeTest, KeysInTheMiddleOfAnAnswer) {
     start_on_type();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     EXPECT_TRUE(term->wait_until([&] { return cursor_on_next_blank(); }))
         << "the first letter's place";
     for (int letter = 1; letter <= 2; ++letter) {
@@ -718,9 +715,7 @@ TEST_P(TerminalTypeTest, KeysInTheMiddleOfAnAnswer) {
 // back the screen cell for cell, with the cursor on its blank.
 TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
     start_on_type();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     ASSERT_TRUE(type_right_letter()) << term->screen_text();
     ASSERT_TRUE(cursor_on_next_blank());
     ASSERT_TRUE(term->wait_quiet(50ms));
@@ -765,9 +760,7 @@ TEST_P(RefusedKeyTest, ShowsOnItsBlankThenTheBlankAgain) {
     Options options;
     options.term = GetParam().term;
     start(options);
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     ASSERT_TRUE(cursor_on_next_blank()) << term->screen_text();
     const ScreenPos blank = term->cursor_position();
     const ScreenCell before = term->cell(blank.row, blank.col);
@@ -796,9 +789,7 @@ INSTANTIATE_TEST_SUITE_P(
 // entry goes on.
 TEST_F(ProgramTest, RefusedKeysTypedAheadAreEachTakenInTurn) {
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     ASSERT_TRUE(cursor_on_next_blank()) << term->screen_text();
     const ScreenPos blank = term->cursor_position();
     const ScreenCell before = term->cell(blank.row, blank.col);
@@ -823,9 +814,7 @@ TEST_F(ProgramTest, HighlightStandsApartWithoutColours) {
     Options options;
     options.term = "vt100";
     start(options);
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     for (int row : {10, 16}) {
         SCOPED_TRACE("row " + std::to_string(row));
         int underlined = 0;
@@ -912,9 +901,7 @@ TEST_F(ProgramTest, ReadOnlySettingsFileIsReportedAndLeftAlone) {
     std::string bytes_before = file_bytes(passdef);
 
     start();
-    wait_for_title();
-    term->send("x");
-    wait_for_question();
+    reach_first_question();
     term->send("\x1b");
     ASSERT_TRUE(term->wait_until([&] {
         std::string screen = term->screen_text();
