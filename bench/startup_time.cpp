@@ -4,7 +4,8 @@
 // bound of the program's own share. Its floor is the same measure for the minimal curses of
 // the tests, a minimal program on the same back-end and libraries, started in turn with
 // the program in the same run (so a busy machine slows both alike); beside it, the same
-// minimal program with the locale's character set, which the program needs for umlauts.
+// minimal program with the locale's character set, which the program needs for umlauts,
+// and linked as the program is, with no shared objects.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,7 @@ int main() {
     report_heading("Start to the first complete screen");
     print_load("before");
     std::vector<double> program, probe, program_cpu, probe_cpu, localed, localed_cpu;
+    [[maybe_unused]] std::vector<double> whole, whole_cpu;
     for (int run = 0; run < kRuns; ++run) {
         // Curses sends rows top to bottom: the cyan last row completes the screen.
         Start p = start_time(program_path(), {}, [](Terminal& t) {
@@ -70,6 +72,14 @@ int main() {
         Start l = start_time(SATZ_CURSES_FLOOR, {"--locale"},
                              [](Terminal& t) { return t.cell(25, 80).bg == 4; });
         if (p.ms < 0 || k.ms < 0 || l.ms < 0) return 1;
+#ifdef SATZ_CURSES_FLOOR_WHOLE
+        // The same linked with no shared objects, as the program is.
+        Start w = start_time(SATZ_CURSES_FLOOR_WHOLE, {"--pair1"},
+                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        if (w.ms < 0) return 1;
+        whole.push_back(w.ms);
+        whole_cpu.push_back(w.cpu_ms);
+#endif
         localed.push_back(l.ms);
         localed_cpu.push_back(l.cpu_ms);
         program.push_back(p.ms);
@@ -92,5 +102,11 @@ int main() {
         "  minimal curses with the locale's character set (setlocale(LC_CTYPE, \"\")): "
         "%.2f ms wall clock, %.2f ms CPU (medians)\n",
         median(localed), median(localed_cpu));
+#ifdef SATZ_CURSES_FLOOR_WHOLE
+    std::printf(
+        "  minimal curses linked with no shared objects, as the program is: "
+        "%.2f ms wall clock, %.2f ms CPU (medians)\n",
+        median(whole), median(whole_cpu));
+#endif
     return 0;
 }
