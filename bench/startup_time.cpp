@@ -51,62 +51,69 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The starts of one program over the runs.
+struct Starts {
+    std::vector<double> ms;      // wall-clock milliseconds of each start
+    std::vector<double> cpu_ms;  // CPU milliseconds of each start
+    void add(const Start& start) {
+        ms.push_back(start.ms);
+        cpu_ms.push_back(start.cpu_ms);
+    }
+};
+
+// The minimal curses program's page is blue down to the last cell.
+bool floor_complete(Terminal& t) {
+    return t.cell(25, 80).bg == 4;
+}
+
+// A floor shown for information beside the target's: its medians on one line.
+void print_beside(const char* what, const Starts& starts) {
+    std::printf("  minimal curses %s: %.2f ms wall clock, %.2f ms CPU (medians)\n", what,
+                median(starts.ms), median(starts.cpu_ms));
+}
+
 }  // namespace
 
 int main() {
     constexpr int kRuns = 31;
     report_heading("Start to the first complete screen");
     print_load("before");
-    std::vector<double> program, probe, program_cpu, probe_cpu, localed, localed_cpu;
-    [[maybe_unused]] std::vector<double> whole, whole_cpu;
+    Starts program, probe, localed;
+    [[maybe_unused]] Starts whole;
     for (int run = 0; run < kRuns; ++run) {
         // Curses sends rows top to bottom: the cyan last row completes the screen.
         Start p = start_time(program_path(), {}, [](Terminal& t) {
             return t.text(21, 26, 27) == " Press any key to continue " &&
                    t.text(9, 8, 13) == "SatzWandlerei" && t.cell(25, 80).bg == 6;
         });
-        // The minimal curses program's page is blue down to the last cell.
-        Start k = start_time(SATZ_CURSES_FLOOR, {"--pair1"},
-                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        Start k = start_time(SATZ_CURSES_FLOOR, {"--pair1"}, floor_complete);
         // The same with the locale's character set, which the program needs for umlauts.
-        Start l = start_time(SATZ_CURSES_FLOOR, {"--locale"},
-                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        Start l = start_time(SATZ_CURSES_FLOOR, {"--locale"}, floor_complete);
         if (p.ms < 0 || k.ms < 0 || l.ms < 0) return 1;
 #ifdef SATZ_CURSES_FLOOR_WHOLE
         // The same linked with no shared objects, as the program is.
-        Start w = start_time(SATZ_CURSES_FLOOR_WHOLE, {"--pair1"},
-                             [](Terminal& t) { return t.cell(25, 80).bg == 4; });
+        Start w = start_time(SATZ_CURSES_FLOOR_WHOLE, {"--pair1"}, floor_complete);
         if (w.ms < 0) return 1;
-        whole.push_back(w.ms);
-        whole_cpu.push_back(w.cpu_ms);
+        whole.add(w);
 #endif
-        localed.push_back(l.ms);
-        localed_cpu.push_back(l.cpu_ms);
-        program.push_back(p.ms);
-        probe.push_back(k.ms);
-        program_cpu.push_back(p.cpu_ms);
-        probe_cpu.push_back(k.cpu_ms);
+        program.add(p);
+        probe.add(k);
+        localed.add(l);
     }
     print_load("after");
     std::printf(
         "  program: min %.1f ms, max %.1f ms; minimal curses: min %.1f ms, max %.1f ms (%d runs)\n",
-        *std::min_element(program.begin(), program.end()),
-        *std::max_element(program.begin(), program.end()),
-        *std::min_element(probe.begin(), probe.end()),
-        *std::max_element(probe.begin(), probe.end()), kRuns);
-    report("start to the first complete screen (median, wall clock)", median(program), "ms",
-           median(probe) + 1.5, median(probe), "minimal curses");
-    report("CPU from start to the first complete screen (median)", median(program_cpu), "ms",
-           median(probe_cpu) + 1.5, median(probe_cpu), "minimal curses");
-    std::printf(
-        "  minimal curses with the locale's character set (setlocale(LC_CTYPE, \"\")): "
-        "%.2f ms wall clock, %.2f ms CPU (medians)\n",
-        median(localed), median(localed_cpu));
+        *std::min_element(program.ms.begin(), program.ms.end()),
+        *std::max_element(program.ms.begin(), program.ms.end()),
+        *std::min_element(probe.ms.begin(), probe.ms.end()),
+        *std::max_element(probe.ms.begin(), probe.ms.end()), kRuns);
+    report("start to the first complete screen (median, wall clock)", median(program.ms), "ms",
+           median(probe.ms) + 1.5, median(probe.ms), "minimal curses");
+    report("CPU from start to the first complete screen (median)", median(program.cpu_ms), "ms",
+           median(probe.cpu_ms) + 1.5, median(probe.cpu_ms), "minimal curses");
+    print_beside("with the locale's character set (setlocale(LC_CTYPE, \"\"))", localed);
 #ifdef SATZ_CURSES_FLOOR_WHOLE
-    std::printf(
-        "  minimal curses linked with no shared objects, as the program is: "
-        "%.2f ms wall clock, %.2f ms CPU (medians)\n",
-        median(whole), median(whole_cpu));
+    print_beside("linked with no shared objects, as the program is", whole);
 #endif
     return 0;
 }
