@@ -72,16 +72,24 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSY
 struct sigaction g_previous_actions[NSIG];
 
 // Gives the terminal back with what is safe in a signal handler: the bytes that leave
-// curses' screen, and the terminal's modes from before.
+// curses' screen, and the terminal's modes from before. SIGTTOU waits meanwhile. When another
+// process of the job stops first (make, under `make run`), the shell may take the terminal back
+// before this is done; SIGTTOU would then stop the program halfway, and once the shell continued
+// it, it would stop again for good.
 void leave_terminal_in_handler() {
     if (g_program_mode == 0) return;
     g_program_mode = 0;
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
     for (ssize_t done = 0, length = g_leave_length; done < length;) {
         ssize_t n = write(STDOUT_FILENO, g_leave_bytes + done, static_cast<size_t>(length - done));
         if (n <= 0 && errno != EINTR) break;
         if (n > 0) done += n;
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void wake_up() {

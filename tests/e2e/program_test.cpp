@@ -742,6 +742,26 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
     EXPECT_TRUE(cursor_on_next_blank());
 }
 
+// Under `make run` Ctrl+Z stops make too, and the shell may take the terminal back while
+// the program is still giving it back: that must not leave the program stopped once the
+// shell continues the job.
+TEST_F(ProgramTest, StopWhileTheShellTakesTheTerminalContinuesOnFg) {
+    start();
+    reach_first_question();
+    ASSERT_TRUE(cursor_on_next_blank());
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const std::vector<ScreenCell> before = term->snapshot();
+    const size_t written = term->output().size();
+    term->stop_after_shell_took_terminal();
+    ASSERT_TRUE(term->wait_until([&] {
+        return term->output().find(kLeaveAltScreen, written) != std::string::npos;
+    })) << "the terminal was not given back";
+    EXPECT_TRUE(term->wait_until([&] { return term->snapshot() == before; }))
+        << "the question did not come back\n"
+        << term->screen_text();
+    EXPECT_TRUE(type_right_letter()) << term->screen_text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalTypeTest, ::testing::ValuesIn(kTerminalTypes),
                          [](const auto& info) { return test_name(info.param.term); });
 

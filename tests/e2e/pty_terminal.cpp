@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -114,11 +115,24 @@ void write_all(int fd, const void* data, size_t size) {
     _exit(127);
 }
 
+// A stop as a shell sees it when another process of the job stopped first (make, under
+// `make run`): the shell takes the terminal back, the program gets SIGTSTP in the
+// background, and once it has stopped the shell gives the terminal back and continues it.
+void stop_job_after_shell_took_terminal(pid_t job) {
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    killpg(job, SIGTSTP);
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) return;
+    tcsetpgrp(STDIN_FILENO, job);
+    killpg(job, SIGCONT);
+}
+
 // The session's side plays a login shell: it takes the pseudo-terminal as controlling
 // terminal, runs the program as a foreground job of its own process group (so Ctrl+Z
 // stops it as under a shell), reports the program's pid and later its wait status
 // through `report`, and ignores the hang-up, which the program has to notice by itself.
-[[noreturn]] void run_session(int slave, int report, const std::string& program,
+// A byte on `control` asks for a stop as above.
+[[noreturn]] void run_session(int slave, int report, int control, const std::string& program,
                               const std::filesystem::path& dir, const Options& options) {
     if (login_tty(slave) != 0) _exit(126);
     signal(SIGHUP, SIG_IGN);
@@ -126,11 +140,24 @@ void write_all(int fd, const void* data, size_t size) {
     pid_t job = fork();
     if (job == 0) {
         close(report);
+        close(control);
         exec_program(program, dir, options);
     }
     if (job < 0) _exit(126);
     setpgid(job, job);  // both sides set it: whichever runs first
     write_all(report, &job, sizeof job);
+    // The job's end makes its pidfd readable; a request comes on `control`. (Without
+    // pidfds the session only waits for the end.)
+    const int job_fd = static_cast<int>(syscall(SYS_pidfd_open, job, 0));
+    for (pollfd fds[2] = {{job_fd, POLLIN, 0}, {control, POLLIN, 0}}; job_fd >= 0;) {
+        if (poll(fds, 2, -1) < 0) continue;
+        if (fds[0].revents != 0) break;
+        char request = 0;
+        if (read(control, &request, 1) == 1)
+            stop_job_after_shell_took_terminal(job);
+        else
+            fds[1].fd = -1;  // the test side has gone
+    }
     int status = 0;
     while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
     }
@@ -178,17 +205,20 @@ Terminal::Terminal(const std::string& program, const std::filesystem::path& dir,
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     vterm_screen_reset(screen_, 1);
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) fail("pipe");
+    int report[2], control[2];
+    if (pipe2(report, O_CLOEXEC) != 0 || pipe2(control, O_CLOEXEC) != 0) fail("pipe");
     session_pid_ = fork();
     if (session_pid_ < 0) fail("fork");
     if (session_pid_ == 0) {
         close(master_);
         close(report[0]);
-        run_session(slave_, report[1], program, dir, options);
+        close(control[1]);
+        run_session(slave_, report[1], control[0], program, dir, options);
     }
     close(report[1]);
+    close(control[0]);
     report_ = report[0];
+    control_ = control[1];
     if (read(report_, &pid_, sizeof pid_) != static_cast<ssize_t>(sizeof pid_)) {
         waitpid(session_pid_, nullptr, 0);
         throw std::runtime_error("the program did not start");
@@ -204,9 +234,14 @@ Terminal::~Terminal() {
         ::kill(pid_, SIGKILL);
         reap(true);
     }
-    for (int fd : {master_, slave_, report_})
+    for (int fd : {master_, slave_, report_, control_})
         if (fd >= 0) close(fd);
     vterm_free(vt_);
+}
+
+void Terminal::stop_after_shell_took_terminal() {
+    const char request = 'z';
+    if (write(control_, &request, 1) != 1) fail("write to the session");
 }
 
 void Terminal::send(std::string_view bytes) {

@@ -89,6 +89,10 @@ class Terminal {
     // Changes the window size, as a terminal window does (the program gets SIGWINCH).
     void resize(int rows, int cols);
     void kill(int sig);
+    // Ctrl+Z as a shell handles it when another process of the job stopped first (make,
+    // under `make run`): the shell takes the terminal back before the program has stopped,
+    // and gives it back and continues the job once it has.
+    void stop_after_shell_took_terminal();
     // Closes the terminal side: the program's terminal hangs up.
     void hang_up();
 
@@ -148,6 +152,7 @@ class Terminal {
     int master_ = -1;         // our side of the pseudo-terminal
     int slave_ = -1;          // kept open so the modes can be read after the program ends
     int report_ = -1;         // the session reports the program's pid and wait status here
+    int control_ = -1;        // requests to the session (a stop as a shell sees it)
     std::optional<ExitStatus> exit_;
     termios initial_modes_{};
     VTerm* vt_ = nullptr;
