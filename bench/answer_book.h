@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/scripted_backend.h"
 #include "session/question.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
+#include "base/errors.h"
 #include "console/scripted_backend.h"
 #include "session/driver.h"
 #include "session/question.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "console/errors.h"
+#include "base/errors.h"
 #include "console/keys.h"
 #include "console/scripted_backend.h"
 #include "fuzz_folder.h"

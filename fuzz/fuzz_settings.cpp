@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "console/errors.h"
+#include "base/errors.h"
+#include "files/settings.h"
 #include "fuzz_folder.h"
 #include "invariant.h"
-#include "ui/settings.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "base/errors.h"
 #include "checks/content_rules.h"
 #include "checks/item_forms.h"
-#include "console/errors.h"
 #include "content/content_text.h"
-#include "ui/file_start.h"
-#include "ui/settings.h"
+#include "files/file_start.h"
+#include "files/settings.h"
 
 // The data files of data/, built in by the build.
 extern const char kShippedPassdef[];

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "base/errors.h"
 #include "command_line.h"
-#include "console/errors.h"
 #include "console/terminal_backend.h"
 #include "session/driver.h"
 

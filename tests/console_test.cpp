@@ -4,8 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "base/cp437.h"
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/keys.h"
 #include "console/scripted_backend.h"
 

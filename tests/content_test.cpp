@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "content/content.h"
 #include "content/content_text.h"
 #include "grammar/words.h"

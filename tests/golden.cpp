@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "content/content.h"
 #include "grammar/words.h"
 

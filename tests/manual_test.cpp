@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/keys.h"
 #include "program_run.h"
 

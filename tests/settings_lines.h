@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/settings.h"
+#include "files/settings.h"
 
 // The file's first line for `s`: one "0" or "1" per tense, then what was kept past them.
 inline std::string tense_line(const Settings& s) {

@@ -12,10 +12,10 @@
 #include <regex>
 #include <set>
 
-#include "console/errors.h"
+#include "base/errors.h"
+#include "files/settings.h"
 #include "settings_lines.h"
 #include "test_support.h"
-#include "ui/settings.h"
 
 namespace {
 

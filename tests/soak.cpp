@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/errors.h"
+#include "base/cp437.h"
+#include "base/errors.h"
 #include "console/keys.h"
 #include "console/scripted_backend.h"
 #include "session/driver.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/cp437.h"
 #include "checks/content_reference.h"
-#include "console/cp437.h"
 #include "content/content_text.h"
+#include "content/sentence_rows.h"
 #include "grammar/words.h"
 
 namespace {
@@ -13,15 +14,9 @@ namespace {
 constexpr size_t kShortTableLines = 11;
 constexpr size_t kLinesPerItem = 5;
 constexpr size_t kMaxSentence = 64;  // characters, with the end mark
-constexpr size_t kLongPassive = 60;  // a passive longer than this (without mark) is long
 constexpr size_t kMaxActiveWords = 10;
 constexpr size_t kMaxPassiveWords = 11;
-constexpr int kMaxPairs = 6;
 constexpr std::array<int, 5> kLongItems = {8, 50, 71, 81, 90};
-// A sentence row is centred on column 42 and must stay within columns 5 to 76.
-constexpr int kCentreColumn = 42;
-constexpr int kFirstColumn = 5;
-constexpr int kLastColumn = 76;
 
 constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "praise words", "tense names",    "werden present", "werden imperfect",
@@ -502,7 +497,7 @@ bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_
 
 void check_glossary(const ItemContext& ctx) {
     const int pairs = ctx.tables.glossary_count[ctx.item];
-    if (pairs < 1 || pairs > kMaxPairs) {
+    if (pairs < 1 || pairs > kMaxGlossaryPairs) {
         ctx.fail(1, "glossary count " + std::to_string(pairs) + " must be 1 to 6");
         return;
     }
@@ -525,10 +520,10 @@ void check_glossary(const ItemContext& ctx) {
     if (!has_verb) ctx.fail(1, "glossary lacks the verb " + quoted(ctx.part(1)));
 }
 
-// A passive longer than 60 characters (without its mark) is asked in the simple tenses
+// A passive longer than kLongPassive characters (without its mark) is asked in the simple tenses
 // only; in the built-in list exactly the listed items are long.
 bool is_long(const StoredSentence& passive) {
-    return passive.body.size() > kLongPassive;
+    return passive.body.size() > static_cast<size_t>(kLongPassive);
 }
 
 void check_length_class(const ItemContext& ctx, const StoredSentence& passive) {
@@ -538,21 +533,15 @@ void check_length_class(const ItemContext& ctx, const StoredSentence& passive) {
     const size_t length = passive.body.size();
     if (listed && !is_long(passive))
         ctx.fail(4, "passive without its mark has " + std::to_string(length) +
-                        " characters; this long item needs more than 60");
+                        " characters; this long item needs more than " +
+                        std::to_string(kLongPassive));
     if (!listed && is_long(passive))
         ctx.fail(4, "passive without its mark has " + std::to_string(length) +
-                        " characters; at most 60 (only items 8, 50, 71, 81, 90 are long)");
+                        " characters; at most " + std::to_string(kLongPassive) +
+                        " (only items 8, 50, 71, 81, 90 are long)");
 }
 
 // ---- the screen ----
-
-// Start column of a sentence of `length` characters plus its end mark, centred on the row.
-int start_column(int length) {
-    const int total = length + 1;
-    int half = total / 2;
-    if (total % 2 == 1 && half % 2 == 1) ++half;  // halves round to even
-    return kCentreColumn - half;
-}
 
 int row_length(const Sentence& s) {
     int length = s.word_count > 0 ? s.word_count - 1 : 0;
@@ -567,8 +556,8 @@ std::string row_text(const Sentence& s) {
 void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& s, Tense tense,
                int modal) {
     const int length = row_length(s);
-    const int column = start_column(length);
-    if (column >= kFirstColumn && column + length <= kLastColumn) return;
+    const int column = sentence_start_column(length + 1);  // with its end mark
+    if (column >= kSentenceFirstColumn && column + length <= kSentenceLastColumn) return;
     std::string tense_name(kTenseNames[tense_number(tense)]);
     if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
     ctx.fail(name == "active" ? 3 : 4,

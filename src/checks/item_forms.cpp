@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/cp437.h"
 #include "checks/content_reference.h"
-#include "console/cp437.h"
 #include "grammar/words.h"
 
 namespace {
@@ -29,7 +29,8 @@ std::string item_forms(ContentTables& content, int item) {
             split_sentences(content, w, item);
             build_tense(content, w, item, tense, modal);
             std::string label = cp437(kTenseLabels[tense_number(tense)]);
-            if (tense == Tense::modal) label += " " + cp437(kModalNames[static_cast<size_t>(modal)]);
+            if (tense == Tense::modal)
+                label += " " + cp437(kModalNames[static_cast<size_t>(modal)]);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
             out += "  " + utf8(label) + "  " + sentence(w.active) + "\n  " + std::string(16, ' ') +
                    "  " + sentence(w.rodizav) + "\n";

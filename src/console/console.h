@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_text.h"
 #include "console/backend.h"
 
 struct Console {
@@ -39,10 +40,6 @@ void copy_page(Console& con, int src, int dst);
 // cell of the visible page, or hidden (as it is at the start).
 void place_cursor(Console& con, int row, int col);
 void hide_cursor(Console& con);
-
-// The put_number form of x without the cursor: "-" or a blank, the shortest decimal
-// form with no zero before the point of a value below one, then a blank.
-std::string number_text(double x);
 
 // Keyboard. poll_key never waits; get_key blocks until a key arrives and takes it;
 // wait_key returns at the next new key press or after `seconds` (0: no limit), takes no

@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/keys.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/errors.h"
+#include "base/cp437.h"
+#include "base/errors.h"
 #include "console/key_decoder.h"
 #include "console/keys.h"
 

@@ -1,7 +1,7 @@
 // Rewriting the freshly split word lists of an item into one of the seven tenses.
 #include <string_view>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "grammar/words.h"
 
 namespace {

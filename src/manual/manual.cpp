@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "files/file_start.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
-#include "ui/file_start.h"
 #include "ui/overlay.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "menus/check_lists.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "ui/colors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "menus/check_lists.h"
 #include "menus/popups.h"
 #include "ui/drill_frame.h"

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "content/content.h"
+#include "files/settings.h"
 #include "ui/commands.h"
-#include "ui/settings.h"
 
 // The caller's state, lent to the bar for one run.
 struct MenuContext {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "content/sentence_rows.h"
 #include "screens/help_menu.h"
 #include "ui/colors.h"
 
 namespace {
-
-constexpr int kMaxPairs = 6;  // the glossary table holds six pairs per item
 
 // The hint on the message row, under the box.
 void press_esc_hint(Console& con) {
@@ -31,7 +30,7 @@ constexpr VerbLabel kVerbLabels[] = {
 }  // namespace
 
 int dictionary_pairs(const MenuContext& menu) {
-    return std::clamp(menu.content.glossary_count[menu.current_item], 0, kMaxPairs);
+    return std::clamp(menu.content.glossary_count[menu.current_item], 0, kMaxGlossaryPairs);
 }
 
 int dictionary_width(const MenuContext& menu) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
-#include "console/errors.h"
+#include "base/cp437.h"
+#include "base/errors.h"
 #include "console/keys.h"
 #include "ui/drill_frame.h"
 #include "ui/overlay.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "ui/settings.h"
+#include "files/settings.h"
 
 // Saves the settings to `settings_file`, then asks. Returns when the learner declines;
 // on confirmation the program ends (ProgramExit).

@@ -1,6 +1,6 @@
 #include "screens/instructions.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "ui/drill_frame.h"
 #include "ui/overlay.h"
 

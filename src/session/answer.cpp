@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "menus/menu_bar.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"

@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "content/content.h"
+#include "files/settings.h"
 #include "grammar/words.h"
 #include "menus/menu_state.h"
-#include "ui/settings.h"
 
 constexpr int kQuestionsPerSession = 20;
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "content/sentence_rows.h"
 #include "menus/menu_bar.h"
 #include "screens/exit.h"
 #include "screens/results.h"
@@ -11,8 +12,6 @@
 #include "ui/drill_frame.h"
 
 namespace {
-
-constexpr int kLongPassive = 60;  // longer passive sentences only fit the simple tenses
 
 struct LabelRow {
     int row;
@@ -104,9 +103,7 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     s.blank_count = 0;
     int total = 0;
     for (int i = 1; i <= s.word_count; ++i) total += static_cast<int>(s.words[i].size()) + 1;
-    // Half the width, a half rounded to the even neighbour (2.5 to 2, 3.5 to 4).
-    const int half = total / 2 + (total % 2 != 0 && (total / 2) % 2 != 0 ? 1 : 0);
-    int column = 42 - half;
+    int column = sentence_start_column(total);
     locate(con, panel.row, column);
     set_color(con, panel.words);
     for (int i = 1; i <= s.word_count; ++i) {

@@ -1,6 +1,6 @@
 #include "ui/drill_frame.h"
 
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "ui/commands.h"
 #include "ui/overlay.h"
 

@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "files/settings.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/errors.h"
-#include "ui/file_start.h"
+#include "base/errors.h"
+#include "base/number_text.h"
+#include "files/file_start.h"
 
 SettingsFileCalls settings_file_calls = {
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },

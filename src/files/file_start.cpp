@@ -1,4 +1,4 @@
-#include "ui/file_start.h"
+#include "files/file_start.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
