@@ -12,37 +12,38 @@ TEST(Commands, EachKeyIsDecodedOnceKeepingTheKeyItCameFrom) {
     struct Case {
         const char* key;  // a key of the test scripts
         CommandKind kind;
-        int menu_item;
+        MenuItem menu_item;  // open_menu: the item it opens
         const char* letter;  // UTF-8, "" for none
     };
     const Case cases[] = {
-        {"F1", CommandKind::open_menu, 1, ""},
-        {"F2", CommandKind::open_menu, 2, ""},
-        {"F4", CommandKind::open_menu, 3, ""},
-        {"F5", CommandKind::open_menu, 4, ""},
-        {"F8", CommandKind::open_menu, 5, ""},
-        {"F10", CommandKind::show_answer, 0, ""},
-        {"Up", CommandKind::previous, 0, ""},
-        {"Down", CommandKind::next, 0, ""},
-        {"Left", CommandKind::highlight_left, 0, ""},
-        {"Right", CommandKind::highlight_right, 0, ""},
-        {"Esc", CommandKind::leave, 0, ""},
-        {"Alt+A", CommandKind::letter, 0, "ä"},
-        {"Alt+O", CommandKind::letter, 0, "ö"},
-        {"Alt+U", CommandKind::letter, 0, "ü"},
-        {"Alt+S", CommandKind::letter, 0, "ß"},
-        {"a", CommandKind::letter, 0, "a"},
-        {"ü", CommandKind::letter, 0, "ü"},
-        {"Enter", CommandKind::confirm, 0, "\r"},  // judged in the answer, closes the menu bar
-        {"Space", CommandKind::toggle, 0, " "},
-        {"Backspace", CommandKind::letter, 0, "\b"},
-        {"F3", CommandKind::none, 0, ""},
-        {"F6", CommandKind::reopen_menu, 0, ""},
-        {"F9", CommandKind::none, 0, ""},
-        {"Home", CommandKind::to_start, 0, ""},
-        {"End", CommandKind::to_end, 0, ""},
-        {"PgUp", CommandKind::page_back, 0, ""},
-        {"PgDn", CommandKind::page_on, 0, ""},
+        {"F1", CommandKind::open_menu, MenuItem::help, ""},
+        {"F2", CommandKind::open_menu, MenuItem::dictionary, ""},
+        {"F4", CommandKind::open_menu, MenuItem::verb_forms, ""},
+        {"F5", CommandKind::open_menu, MenuItem::verb_tenses, ""},
+        {"F8", CommandKind::open_menu, MenuItem::options, ""},
+        {"F10", CommandKind::show_answer, MenuItem::help, ""},
+        {"Up", CommandKind::previous, MenuItem::help, ""},
+        {"Down", CommandKind::next, MenuItem::help, ""},
+        {"Left", CommandKind::highlight_left, MenuItem::help, ""},
+        {"Right", CommandKind::highlight_right, MenuItem::help, ""},
+        {"Esc", CommandKind::leave, MenuItem::help, ""},
+        {"Alt+A", CommandKind::letter, MenuItem::help, "ä"},
+        {"Alt+O", CommandKind::letter, MenuItem::help, "ö"},
+        {"Alt+U", CommandKind::letter, MenuItem::help, "ü"},
+        {"Alt+S", CommandKind::letter, MenuItem::help, "ß"},
+        {"a", CommandKind::letter, MenuItem::help, "a"},
+        {"ü", CommandKind::letter, MenuItem::help, "ü"},
+        {"Enter", CommandKind::confirm, MenuItem::help,
+         "\r"},  // judged in the answer, closes the menu bar
+        {"Space", CommandKind::toggle, MenuItem::help, " "},
+        {"Backspace", CommandKind::letter, MenuItem::help, "\b"},
+        {"F3", CommandKind::none, MenuItem::help, ""},
+        {"F6", CommandKind::reopen_menu, MenuItem::help, ""},
+        {"F9", CommandKind::none, MenuItem::help, ""},
+        {"Home", CommandKind::to_start, MenuItem::help, ""},
+        {"End", CommandKind::to_end, MenuItem::help, ""},
+        {"PgUp", CommandKind::page_back, MenuItem::help, ""},
+        {"PgDn", CommandKind::page_on, MenuItem::help, ""},
     };
     for (const Case& c : cases) {
         std::string key = parse_keys(c.key).at(0).key;

@@ -5,6 +5,17 @@
 #include <string>
 #include <string_view>
 
+// The CP437 codes of the German letters beyond ASCII.
+namespace cp437_letter {
+constexpr char kSmallA = static_cast<char>(0x84);  // ä
+constexpr char kSmallO = static_cast<char>(0x94);  // ö
+constexpr char kSmallU = static_cast<char>(0x81);  // ü
+constexpr char kSharpS = static_cast<char>(0xE1);  // ß
+constexpr char kCapA = static_cast<char>(0x8E);    // Ä
+constexpr char kCapO = static_cast<char>(0x99);    // Ö
+constexpr char kCapU = static_cast<char>(0x9A);    // Ü
+}  // namespace cp437_letter
+
 // Unicode code point of a CP437 byte. Control bytes map to their classic glyphs
 // (so a stray control character is drawn harmlessly); byte 0 maps to a blank.
 char32_t cp437_to_unicode(unsigned char byte);

@@ -87,9 +87,16 @@ constexpr VerbParts kVerbParts[] = {
     {"abholen", "holt ab", "holte ab", "abgeholt"},
 };
 
+// The content's tense names are the program's own short names of the tenses.
+SourceLine short_tense_names() {
+    SourceLine names;
+    for (const TenseInfo& tense : kTenseInfo) names.push_back(tense.short_name);
+    return names;
+}
+
 const std::array<SourceLine, 11> kShortTables = {{
     {"Gut!", "Wunderbar!", "Super!", "Fabelhaft!", "Spitze!", "Weiter so!", "Toll!"},
-    {"Present", "Imperfect", "Future", "Pres. Perf.", "Past. Perf.", "Future Perf.", "Modal Aux."},
+    short_tense_names(),
     {"werde", "wirst", "wird", "werden", "werdet", "werden", "werden"},
     {"wurde", "wurdest", "wurde", "wurden", "wurdet", "wurden", "wurden"},
     {"bin", "bist", "ist", "sind", "seid", "sind", "sind"},

@@ -22,9 +22,6 @@ constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "praise words", "tense names",    "werden present", "werden imperfect",
     "sein present", "sein imperfect", "haben present",  "haben imperfect",
     "sollen",       "können",         "müssen"};
-constexpr std::array<std::string_view, kTenseCount + 1> kTenseNames = {
-    "",     "Present", "Imperfect", "Future", "Present Perfect", "Past Perfect", "Future Perfect",
-    "Modal"};
 constexpr std::array<std::string_view, 5> kItemLineNames = {"principal parts", "glossary", "codes",
                                                             "active sentence", "passive sentence"};
 
@@ -281,7 +278,7 @@ Words present_forms(const std::array<std::string, 5>& parts, int person) {
                  std::string_view("aeioulrhmn").find(before) == std::string_view::npos &&
                  static_cast<unsigned char>(before) < 128);
             std::string form = stem + (needs_e ? "et" : "t");
-            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, cp437("ß"));
+            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, 1, cp437_letter::kSharpS);
             return {form};
         }
         case 4:
@@ -558,7 +555,7 @@ void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& 
     const int length = row_length(s);
     const int column = sentence_start_column(length + 1);  // with its end mark
     if (column >= kSentenceFirstColumn && column + length <= kSentenceLastColumn) return;
-    std::string tense_name(kTenseNames[tense_number(tense)]);
+    std::string tense_name(tense_info(tense).name);
     if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
     ctx.fail(name == "active" ? 3 : 4,
              name + " in the " + tense_name + " does not fit its row (columns " +

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr const char* kTenseLabels[kTenseCount + 1] = {
-    "", "Present", "Imperfect", "Future", "Pres. Perf.", "Past Perf.", "Future Perf.", "Modal"};
-
 std::string sentence(const Sentence& s) {
     std::string out;
     for (int i = 1; i <= s.word_count; ++i) out += (i > 1 ? " " : "") + s.words[i];
@@ -28,9 +25,11 @@ std::string item_forms(ContentTables& content, int item) {
         for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(content, w, item);
             build_tense(content, w, item, tense, modal);
-            std::string label = cp437(kTenseLabels[tense_number(tense)]);
-            if (tense == Tense::modal)
-                label += " " + cp437(kModalNames[static_cast<size_t>(modal)]);
+            // The modal's short name leaves no room for its verb: its name goes with it.
+            std::string label = tense == Tense::modal
+                                    ? cp437(tense_info(tense).name) + " " +
+                                          cp437(kModalNames[static_cast<size_t>(modal)])
+                                    : cp437(tense_info(tense).short_name);
             label.resize(16, ' ');  // padded in CP437, where a character is one byte
             out += "  " + utf8(label) + "  " + sentence(w.active) + "\n  " + std::string(16, ' ') +
                    "  " + sentence(w.rodizav) + "\n";

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 // In the order of the tense list; the number of each is its place in the settings' tense
 // flags and in the content's table of tense names.
@@ -17,6 +19,26 @@ enum class Tense {
 
 constexpr int kTenseCount = 7;
 
+// What a tense is called wherever the program names it.
+struct TenseInfo {
+    Tense tense;            // the tense of the row, so that a row out of place stops the build
+    std::string_view name;  // its name in the checker's messages ("Present Perfect")
+    std::string_view list_label;  // its row in the tense list ("Modals")
+    std::string_view short_name;  // over the verb on the question screen, and in the list of
+                                  //   an item's forms ("Pres. Perf."); the content's tense names
+};
+
+// One row per tense, in the order of Tense.
+inline constexpr TenseInfo kTenseInfo[] = {
+    {Tense::present, "Present", "Present", "Present"},
+    {Tense::imperfect, "Imperfect", "Imperfect", "Imperfect"},
+    {Tense::future, "Future", "Future", "Future"},
+    {Tense::present_perfect, "Present Perfect", "Present Perfect", "Pres. Perf."},
+    {Tense::past_perfect, "Past Perfect", "Past Perfect", "Past. Perf."},
+    {Tense::future_perfect, "Future Perfect", "Future Perfect", "Future Perf."},
+    {Tense::modal, "Modal", "Modals", "Modal Aux."},
+};
+
 constexpr std::array<Tense, kTenseCount> kTenses = {
     Tense::present,      Tense::imperfect,      Tense::future, Tense::present_perfect,
     Tense::past_perfect, Tense::future_perfect, Tense::modal,
@@ -30,6 +52,11 @@ constexpr int tense_number(Tense tense) {
 // The tense of number `number`, 1 to kTenseCount.
 constexpr Tense tense_of(int number) {
     return static_cast<Tense>(number);
+}
+
+// The names of `tense`.
+constexpr const TenseInfo& tense_info(Tense tense) {
+    return kTenseInfo[static_cast<size_t>(tense_number(tense) - 1)];
 }
 
 // The tense `step` places after `tense` in the list (before it for a negative step),
@@ -47,3 +74,14 @@ constexpr bool is_simple_tense(Tense tense) {
 static_assert(tense_number(kTenses.back()) == kTenseCount);
 static_assert(tense_after(Tense::modal, 1) == Tense::present);
 static_assert(tense_after(Tense::present, -1) == Tense::modal);
+
+// Row i of kTenseInfo and of kTenses is tense i + 1: a tense added to the enum without its
+// rows, or a row out of place, stops the build.
+constexpr bool tense_rows_in_order() {
+    for (int i = 0; i < kTenseCount; ++i)
+        if (tense_number(kTenseInfo[i].tense) != i + 1 || tense_number(kTenses[i]) != i + 1)
+            return false;
+    return true;
+}
+static_assert(std::size(kTenseInfo) == kTenseCount, "every tense has its row in kTenseInfo");
+static_assert(tense_rows_in_order(), "kTenseInfo and kTenses list the tenses in their order");

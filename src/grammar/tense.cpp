@@ -44,10 +44,7 @@ const std::array<std::string, 8>& modal_row(const ContentTables& content, int mo
     return content.modal_forms[modal_choice >= 1 && modal_choice <= 3 ? modal_choice : 1];
 }
 
-const std::string& eszett() {
-    static const std::string kEszett = cp437("ß");
-    return kEszett;
-}
+constexpr std::string_view kEszett(&cp437_letter::kSharpS, 1);
 
 // The vowel before a final ß is short after "o" and after an "i" that is not part of the
 // diphthong "ei" ("ließ" ends in a long "ie" anyway: its vowel here is the "e").
@@ -61,8 +58,8 @@ bool short_vowel_before_final_eszett(std::string_view word) {
 // Appends an ending that starts with a vowel: a final ß after a short vowel is spelled
 // "ss" between vowels ("schloß" + "en" is "schlossen"; "aß" + "en" stays "aßen").
 std::string with_vowel_ending(std::string w, std::string_view ending) {
-    if (w.ends_with(eszett()) && short_vowel_before_final_eszett(w))
-        w.replace(w.size() - eszett().size(), eszett().size(), "ss");
+    if (w.ends_with(kEszett) && short_vowel_before_final_eszett(w))
+        w.replace(w.size() - kEszett.size(), kEszett.size(), "ss");
     return w.append(ending);
 }
 
@@ -81,7 +78,7 @@ std::string imperfect_for_person(std::string w, int person) {
             // "du aßest", "du schlossest", "du fandest".
             for (std::string_view end : {"s", "z", "d", "t"})
                 if (w.ends_with(end)) return w + "est";
-            if (w.ends_with(eszett())) return with_vowel_ending(w, "est");
+            if (w.ends_with(kEszett)) return with_vowel_ending(w, "est");
             return w + "st";
         case 5:
             if (w.ends_with("d") || w.ends_with("t")) return w + "et";
@@ -123,8 +120,9 @@ void build_active(const ContentTables& content, Sentence& active, int item, Tens
         case Tense::modal:
             finite = by_person(modal_row(content, modal_choice), p), closing = parts[1];
             break;
-        default:
-            return;
+        case Tense::present:
+        case Tense::imperfect:
+            return;  // done above
     }
     put_finite(active, f, finite);
     // A separable particle at the end gives way to the whole infinitive or participle.
@@ -142,6 +140,8 @@ void build_passive(const ContentTables& content, Sentence& passive, int item, Te
     const int p = content.rodizav_person[item];
     const auto& aux = content.auxiliary_forms;
     switch (tense) {
+        case Tense::present:
+            break;  // the sentence as it is stored
         case Tense::imperfect:
             put_finite(passive, f, by_person(aux[kWerden][kPast], p));
             break;
@@ -163,8 +163,6 @@ void build_passive(const ContentTables& content, Sentence& passive, int item, Te
         case Tense::modal:
             put_finite(passive, f, by_person(modal_row(content, modal_choice), p));
             append_verb(passive, "werden");
-            break;
-        default:
             break;
     }
 }

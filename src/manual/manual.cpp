@@ -259,7 +259,7 @@ void show_manual(Console& con, const std::filesystem::path& file) {
                 open = false;
                 break;
             case CommandKind::open_menu:  // the help menu's key opens the viewer's help
-                if (key.menu_item == kHelpMenuItem) show_manual_help(con);
+                if (key.menu_item == MenuItem::help) show_manual_help(con);
                 break;
             case CommandKind::show_answer:  // the answer key shows the credits
                 show_manual_credits(con);

@@ -5,16 +5,11 @@
 
 namespace {
 
-// The tense list's labels, indexed by Tense.
-constexpr const char* kTenseLabels[kTenseCount] = {
-    "Present         ", "Imperfect       ", "Future          ", "Present Perfect ",
-    "Past Perfect    ", "Future Perfect  ", "Modals          "};
-
 // One row of a list, as the list sees it.
 struct Row {
-    const char* label;  // text beside the tick mark
-    bool on;            // ticked
-    OptionKind kind;    // what Space does on it
+    std::string_view label;  // text beside the tick mark
+    bool on;                 // ticked
+    OptionKind kind;         // what Space does on it
 };
 
 // A check list: where it sits, and its rows bound to the settings.
@@ -22,6 +17,7 @@ struct CheckList {
     int count;                            // rows of the list
     int mark_column;                      // where the tick mark goes
     int label_column;                     // where the label goes
+    int label_width;                      // the label's room, which the cursor row fills
     Row (*row)(const Settings&, int r);   // row r, 1..count
     void (*set)(Settings&, int r, bool);  // ticks or unticks row r
     std::string Settings::*rest;          // what the file held past the list's switches
@@ -31,8 +27,9 @@ const CheckList kTenseList = {
     kTenseCount,
     51,
     53,
+    16,
     [](const Settings& s, int r) {
-        return Row{kTenseLabels[r - 1], s.tenses[tense_of(r)], OptionKind::plain};
+        return Row{tense_info(tense_of(r)).list_label, s.tenses[tense_of(r)], OptionKind::plain};
     },
     [](Settings& s, int r, bool on) { s.tenses[tense_of(r)] = on; },
     &Settings::tense_rest,
@@ -42,6 +39,7 @@ const CheckList kOptionList = {
     kOptionCount,
     64,
     66,
+    14,
     [](const Settings& s, int r) {
         const OptionSwitch& option = kOptionSwitches[r - 1];
         return Row{option.label, option.on(s), option.kind};
@@ -58,7 +56,9 @@ void draw_list(const MenuContext& menu, const CheckList& list, int cursor) {
         locate(con, r + 2, list.mark_column);
         put_line(con, row.on ? cp437("√ ") : "  ");
         locate(con, r + 2, list.label_column);
-        put_text(con, row.label);
+        std::string label(row.label);
+        label.resize(static_cast<size_t>(list.label_width), ' ');
+        put_text(con, label);
         if (row.kind == OptionKind::speed) {
             locate(con, r + 2, 73);
             put_number(con, menu.settings.praise_speed);

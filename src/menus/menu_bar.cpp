@@ -1,6 +1,7 @@
 #include "menus/menu_bar.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/cp437.h"
 #include "menus/check_lists.h"
@@ -10,43 +11,75 @@
 
 namespace {
 
-// An item's highlight on row 1, its key's label and its text, come from the key's row.
-struct MenuItem {
-    int offset;  // the pop-up box: columns offset+1 .. offset+width,
-    int height;  //   rows 2 .. height+1
+// Where an item's box goes: columns offset+1 .. offset+width, rows 2 .. height+1.
+struct BoxPlace {
+    int offset;
+    int height;
     int width;
-    Popup popup;  // what runs in the box
 };
 
-// Items 1..5; the dictionary's box is sized from the item's glossary when it opens.
-const MenuItem kItems[kMenuItems] = {
-    {0, 5, 18, help_box},
-    {10, 0, 0, show_dictionary},
-    {27, 10, 22, show_verb_forms},
-    {49, kTenseCount + 2, 20, edit_tenses},
-    {62, kOptionCount + 2, 18, edit_options},
+// An item's pop-up and its box; its highlight on row 1, its key's label and its text come
+// from the item's key (menu_key).
+struct MenuBox {
+    MenuItem item;                          // the item, so that a row out of place stops the build
+    BoxPlace (*place)(const MenuContext&);  // its box, sized when it opens
+    Popup popup;                            // what runs in the box
 };
+
+// The dictionary's box is sized from the item's glossary when it opens.
+constexpr MenuBox kBoxes[] = {
+    {MenuItem::help,
+     [](const MenuContext&) {
+         return BoxPlace{0, 5, 18};
+     },
+     help_box},
+    {MenuItem::dictionary,
+     [](const MenuContext& menu) {
+         return BoxPlace{10, dictionary_pairs(menu) + 2, dictionary_width(menu)};
+     },
+     show_dictionary},
+    {MenuItem::verb_forms,
+     [](const MenuContext&) {
+         return BoxPlace{27, 10, 22};
+     },
+     show_verb_forms},
+    {MenuItem::verb_tenses,
+     [](const MenuContext&) {
+         return BoxPlace{49, kTenseCount + 2, 20};
+     },
+     edit_tenses},
+    {MenuItem::options,
+     [](const MenuContext&) {
+         return BoxPlace{62, kOptionCount + 2, 18};
+     },
+     edit_options},
+};
+
+// Row i is item i: an item added to the enum without its box, or a row out of place,
+// stops the build.
+constexpr bool boxes_in_item_order() {
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        if (static_cast<size_t>(kBoxes[i].item) != i) return false;
+    return true;
+}
+static_assert(std::size(kBoxes) == kMenuItemCount, "every menu item has its box");
+static_assert(boxes_in_item_order(), "kBoxes lists the items in their order");
 
 // Draws the item's highlight and box on the bar's overlay, shows them, and runs its pop-up.
-void open_item(const MenuContext& menu, MenuKeys& keys, int item, Overlay& bar) {
+void open_item(const MenuContext& menu, MenuKeys& keys, MenuItem item, Overlay& bar) {
     Console& con = menu.con;
-    const MenuItem& it = kItems[item - 1];
+    const MenuBox& box = kBoxes[static_cast<size_t>(item)];
     keys.key_pending = false;
-    const KeyRow& key = menu_key_row(item);
+    const MenuKey& key = menu_key(item);
     set_color(con, ColorRole::bar_highlight);
     locate(con, 1, key.highlight_from);
     std::string highlight = std::string(key.open_column - key.highlight_from, ' ') + key.label;
     highlight.resize(static_cast<size_t>(key.highlight_to - key.highlight_from + 1), ' ');
     put_text(con, highlight);
-    int height = it.height;
-    int width = it.width;
-    if (item == 2) {
-        height = dictionary_pairs(menu) + 2;
-        width = dictionary_width(menu);
-    }
-    draw_popup_box(con, it.offset, height, width);
+    const BoxPlace place = box.place(menu);
+    draw_popup_box(con, place.offset, place.height, place.width);
     bar.show();
-    it.popup(menu, keys);
+    box.popup(menu, keys);
 }
 
 // The key that ends an open item: an extended key, Esc or Enter. The key a pop-up ended
@@ -85,14 +118,14 @@ Command closing_key(Console& con, MenuKeys& keys) {
 
 // The item an extended key leads to: a function key's own item, the neighbour for Left
 // and Right (wrapping around), the same item for any other.
-int item_after(const Command& key, int item) {
+MenuItem item_after(const Command& key, MenuItem item) {
     switch (key.kind) {
         case CommandKind::open_menu:
             return key.menu_item;
         case CommandKind::highlight_right:
-            return item % kMenuItems + 1;
+            return menu_item_after(item, 1);
         case CommandKind::highlight_left:
-            return (item + kMenuItems - 2) % kMenuItems + 1;
+            return menu_item_after(item, -1);
         case CommandKind::none:
         case CommandKind::reopen_menu:
         case CommandKind::show_answer:
@@ -132,7 +165,7 @@ void draw_popup_box(Console& con, int offset, int height, int width) {
     put_text(con, cp437("└") + rule + cp437("┘"));
 }
 
-void open_menu_bar(const MenuContext& menu, int& item) {
+void open_menu_bar(const MenuContext& menu, MenuItem& item) {
     // Each item opens on a fresh copy of the drill page.
     for (;;) {
         Overlay bar(menu.con, kDrillPage, kPopupPage);

@@ -4,12 +4,10 @@
 
 #include "menus/menu_state.h"
 
-constexpr int kMenuItems = 5;  // 1 Help, 2 Dictionary, 3 Verb forms, 4 Verb tenses, 5 Options
-
-// Opens the bar at `item` (1..5) and runs it until Enter or Esc; `item` follows the
+// Opens the bar at `item` and runs it until Enter or Esc; `item` follows the
 // learner along the bar. Returns with the pages as it found them and the message row's
 // colour.
-void open_menu_bar(const MenuContext& menu, int& item);
+void open_menu_bar(const MenuContext& menu, MenuItem& item);
 
 // Blanks and frames a box in the box colour of columns offset+1 to offset+width and rows 2 to
 // height+1 on the active page.

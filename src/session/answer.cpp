@@ -10,14 +10,7 @@
 
 namespace {
 
-// CP437 codes of the letters the umlaut rules know.
-constexpr char kSmallA = static_cast<char>(0x84);  // ä
-constexpr char kSmallO = static_cast<char>(0x94);  // ö
-constexpr char kSmallU = static_cast<char>(0x81);  // ü
-constexpr char kSharpS = static_cast<char>(0xE1);  // ß
-constexpr char kCapA = static_cast<char>(0x8E);    // Ä
-constexpr char kCapO = static_cast<char>(0x99);    // Ö
-constexpr char kCapU = static_cast<char>(0x9A);    // Ü
+using namespace cp437_letter;
 
 // Seconds per step of the praise flag for each unit of praise_speed.
 constexpr double kFlagStepSeconds = 0.01;

@@ -2,42 +2,55 @@
 
 #include <iterator>
 
+#include "base/cp437.h"
 #include "console/keys.h"
 
 namespace {
 
+constexpr MenuKey kMenuKeys[] = {
+    // item, key, label, label column, highlight from, to, label column in it
+    {MenuItem::help, scan::kF1, "f1 Help", 2, 1, 10, 2},
+    {MenuItem::dictionary, scan::kF2, "f2 Dictionary", 13, 11, 27, 13},
+    {MenuItem::verb_forms, scan::kF4, "f4 Show Verb forms", 30, 28, 49, 30},
+    {MenuItem::verb_tenses, scan::kF5, "f5 Verb tenses", 52, 50, 67, 52},
+    {MenuItem::options, scan::kF8, "f8 Options", 69, 68, 80, 70},
+};
+
+// Row i is item i: an item added to the enum without its key, or a row out of place,
+// stops the build.
+constexpr bool menu_keys_in_item_order() {
+    for (size_t i = 0; i < std::size(kMenuKeys); ++i)
+        if (static_cast<size_t>(kMenuKeys[i].item) != i) return false;
+    return true;
+}
+static_assert(std::size(kMenuKeys) == kMenuItemCount, "every menu item has its key");
+static_assert(menu_keys_in_item_order(), "kMenuKeys lists the items in their order");
+
 constexpr KeyRow kKeys[] = {
-    {scan::kF1, CommandKind::open_menu, 1, 0, "f1 Help", 2, 1, 10, 2},
-    {scan::kF2, CommandKind::open_menu, 2, 0, "f2 Dictionary", 13, 11, 27, 13},
-    {scan::kF4, CommandKind::open_menu, 3, 0, "f4 Show Verb forms", 30, 28, 49, 30},
-    {scan::kF5, CommandKind::open_menu, 4, 0, "f5 Verb tenses", 52, 50, 67, 52},
-    {scan::kF8, CommandKind::open_menu, 5, 0, "f8 Options", 69, 68, 80, 70},
-    {scan::kF6, CommandKind::reopen_menu, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kF10, CommandKind::show_answer, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kUp, CommandKind::previous, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kDown, CommandKind::next, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kLeft, CommandKind::highlight_left, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kRight, CommandKind::highlight_right, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kPgUp, CommandKind::page_back, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kPgDn, CommandKind::page_on, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kHome, CommandKind::to_start, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kEnd, CommandKind::to_end, 0, 0, nullptr, 0, 0, 0, 0},
-    {scan::kAltA, CommandKind::letter, 0, static_cast<char>(0x84), nullptr, 0, 0, 0, 0},  // ä
-    {scan::kAltO, CommandKind::letter, 0, static_cast<char>(0x94), nullptr, 0, 0, 0, 0},  // ö
-    {scan::kAltU, CommandKind::letter, 0, static_cast<char>(0x81), nullptr, 0, 0, 0, 0},  // ü
-    {scan::kAltS, CommandKind::letter, 0, static_cast<char>(0xE1), nullptr, 0, 0, 0, 0},  // ß
+    {.scan = scan::kF6, .kind = CommandKind::reopen_menu},
+    {.scan = scan::kF10, .kind = CommandKind::show_answer},
+    {.scan = scan::kUp, .kind = CommandKind::previous},
+    {.scan = scan::kDown, .kind = CommandKind::next},
+    {.scan = scan::kLeft, .kind = CommandKind::highlight_left},
+    {.scan = scan::kRight, .kind = CommandKind::highlight_right},
+    {.scan = scan::kPgUp, .kind = CommandKind::page_back},
+    {.scan = scan::kPgDn, .kind = CommandKind::page_on},
+    {.scan = scan::kHome, .kind = CommandKind::to_start},
+    {.scan = scan::kEnd, .kind = CommandKind::to_end},
+    {.scan = scan::kAltA, .kind = CommandKind::letter, .letter = cp437_letter::kSmallA},
+    {.scan = scan::kAltO, .kind = CommandKind::letter, .letter = cp437_letter::kSmallO},
+    {.scan = scan::kAltU, .kind = CommandKind::letter, .letter = cp437_letter::kSmallU},
+    {.scan = scan::kAltS, .kind = CommandKind::letter, .letter = cp437_letter::kSharpS},
 };
 
 }  // namespace
 
-std::span<const KeyRow> key_rows() {
-    return kKeys;
+std::span<const MenuKey> menu_keys() {
+    return kMenuKeys;
 }
 
-const KeyRow& menu_key_row(int item) {
-    for (const KeyRow& row : kKeys)
-        if (row.kind == CommandKind::open_menu && row.menu_item == item && row.label) return row;
-    return kKeys[0];
+const MenuKey& menu_key(MenuItem item) {
+    return kMenuKeys[static_cast<size_t>(item)];
 }
 
 Command decode_key(const std::string& key) {
@@ -45,10 +58,14 @@ Command decode_key(const std::string& key) {
     command.key = key;
     command.extended = is_extended(key);
     if (int scan = scan_code(key); scan >= 0) {
+        for (const MenuKey& row : kMenuKeys) {
+            if (row.scan != scan) continue;
+            command.kind = CommandKind::open_menu;
+            command.menu_item = row.item;
+        }
         for (const KeyRow& row : kKeys) {
             if (row.scan != scan) continue;
             command.kind = row.kind;
-            command.menu_item = row.menu_item;
             command.letter = row.letter;
         }
     } else if (key.size() == 1) {

@@ -27,34 +27,55 @@ enum class CommandKind {
     letter,           // a typed character; Alt+A/O/U/S as ä ö ü ß
 };
 
-constexpr int kHelpMenuItem = 1;  // the menu bar's first item, the help menu
+// The items of the menu bar, from the left; each opens its pop-up.
+enum class MenuItem {
+    help,         // F1: credits, instructions and the manual
+    dictionary,   // F2: the item's words in dictionary form
+    verb_forms,   // F4: the principal parts of the verb
+    verb_tenses,  // F5: the tenses practised
+    options,      // F8: the options list
+};
+
+constexpr int kMenuItemCount = 5;
+
+// The item `step` places along the bar from `item` (back for a negative step), counted
+// round from the last to the first.
+constexpr MenuItem menu_item_after(MenuItem item, int step) {
+    const int place = (static_cast<int>(item) + step) % kMenuItemCount;
+    return static_cast<MenuItem>((place + kMenuItemCount) % kMenuItemCount);
+}
 
 struct Command {
     CommandKind kind = CommandKind::none;  // what the key asks for
-    int menu_item = 0;                     // open_menu: 1 Help .. 5 Options
+    MenuItem menu_item = MenuItem::help;   // open_menu: the item of the menu bar it opens
     char letter = 0;                       // letter, confirm, toggle: the CP437 character typed
     bool extended = false;                 // an extended key: a function key, arrow, Alt letter
     std::string key;                       // the key as read, in the form poll_key returns
 };
 
-// One extended key: its command and, for a key of the menu bar, how the bars show it.
-struct KeyRow {
-    int scan;            // the key's scan code
-    CommandKind kind;    // what it asks for
-    int menu_item;       // open_menu: the item of the menu bar it opens, 1..5
-    char letter;         // letter: the character an Alt key types
-    const char* label;   // its words on row 1 of the drill ("f4 Show Verb forms"), or none
+// The function key of a menu item and how the bars of row 1 show it.
+struct MenuKey {
+    MenuItem item;       // the item, so that a row out of place stops the build
+    int scan;            // the scan code of the key that opens it
+    const char* label;   // its words on row 1 of the drill ("f4 Show Verb forms")
     int label_column;    // where the label starts on the key bar
-    int highlight_from;  // the columns the menu bar's highlight of its item covers,
+    int highlight_from;  // the columns the menu bar's highlight of the item covers,
     int highlight_to;    //   ...
     int open_column;     //   and where the label starts in it
 };
 
-// Every extended key with a command, the function keys of the bar in the bar's order.
-std::span<const KeyRow> key_rows();
+// The keys of the menu items, in the order of MenuItem.
+std::span<const MenuKey> menu_keys();
 
-// The row of the key that opens menu item `item` with a label on the bar (1..5).
-const KeyRow& menu_key_row(int item);
+// The key of menu item `item`.
+const MenuKey& menu_key(MenuItem item);
+
+// Every other extended key with a command of its own.
+struct KeyRow {
+    int scan;          // the key's scan code
+    CommandKind kind;  // what it asks for
+    char letter = 0;   // letter: the character an Alt key types
+};
 
 // Decodes one key in the form poll_key returns it ("" decodes to none).
 Command decode_key(const std::string& key);

@@ -10,8 +10,7 @@ const std::string kShade = cp437("▒");
 // Row 1 of the drill: the label of each key of the menu bar at its column.
 std::string key_bar() {
     std::string bar(kCols, ' ');
-    for (const KeyRow& key : key_rows()) {
-        if (!key.label) continue;
+    for (const MenuKey& key : menu_keys()) {
         const std::string label = key.label;
         bar.replace(static_cast<size_t>(key.label_column - 1), label.size(), label);
     }
