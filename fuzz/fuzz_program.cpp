@@ -73,8 +73,9 @@ void check_program(const Program& p) {
           "perfect items at most one per question");
     check(p.session.question_number >= 1 && p.session.question_number <= kQuestionsPerSession + 1,
           "question_number in 1..21");
-    check(p.session.highlight_category >= 1 && p.session.highlight_category <= 3,
-          "highlight_category in 1..3");
+    check(category_digit(p.session.highlight_category) >= 1 &&
+              category_digit(p.session.highlight_category) <= kBlankKindCount,
+          "highlight_category is a kind of blank");
     const int tense = tense_number(p.question.current_tense);
     check(tense >= 1 && tense <= kTenseCount, "tense in 1..7");
     check(p.settings.tense_rest.empty() && p.settings.option_rest.empty(),

@@ -318,7 +318,7 @@ TEST(OwnItems, DrawWorksForTheLargestFile) {
     int highest = 0;
     for (int seed = 0; seed < 50; ++seed) {
         seed_random(con, seed * 3.5);
-        p.session.item_used.fill(0);
+        p.session.item_used.fill(false);
         draw_session_items(p);
         std::set<int> items(p.session.session_items.begin() + 1, p.session.session_items.end());
         ASSERT_EQ(items.size(), 20u);

@@ -59,10 +59,10 @@ struct ProgramRun {
         clear_screen(con);
         draw_drill_screen(con);
         draw_sentence_frame(con);
-        p.session.item_used.fill(0);
+        p.session.item_used.fill(false);
         p.session.question_number = question;
         p.session.session_items[question] = item;
-        p.session.item_used[item] = 1;
+        p.session.item_used[item] = true;
     }
 
     // The screen the learner sees now, or at key wait `n` (negative counts from the end).

@@ -160,12 +160,12 @@ TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
     for (const Case& c : cases) {
         ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
         run.prepare_question(c.item);
-        for (int u : c.used) run.p.session.item_used[u] = 1;
+        for (int u : c.used) run.p.session.item_used[u] = true;
         run.p.question.current_item = c.item;
         choose_tense_and_modal(run.p);
         EXPECT_EQ(run.p.question.current_item, c.replacement) << "item " << c.item;
-        EXPECT_EQ(run.p.session.item_used[c.replacement], 1);
-        EXPECT_EQ(run.p.session.item_used[c.item], 1) << "the item given up stays used";
+        EXPECT_TRUE(run.p.session.item_used[c.replacement]);
+        EXPECT_TRUE(run.p.session.item_used[c.item]) << "the item given up stays used";
         EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
     }
 }
@@ -210,7 +210,7 @@ TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
     ends_in_time([] {
         ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
         run.prepare_question(8);
-        run.p.session.item_used.fill(1);
+        run.p.session.item_used.fill(true);
         run.p.question.current_item = 8;
         const std::string sentence(sentence_text(run.p.content.rodizav_sentence[8]));
         choose_tense_and_modal(run.p);
@@ -257,7 +257,7 @@ TEST(QuestionKeys, LeftAndRightMoveTheHighlightAndWrap) {
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(row_of(run.waits[i], 8).find(expected[i]), std::string::npos)
             << i << ": " << row_of(run.waits[i], 8);
-    EXPECT_EQ(run.p.session.highlight_category, 1);
+    EXPECT_EQ(run.p.session.highlight_category, BlankKind::subject);
     // Subject highlighted: "Man" yellow in the active sentence, the agent-less passive plain.
     EXPECT_EQ(cell_of(run.screen(), 10, 32), colour(14, 4, 'M'));
     EXPECT_EQ(text_of(run.screen(), 14, 30, 17), "     Agent       ");
@@ -271,7 +271,7 @@ TEST(QuestionKeys, HighlightCarriesIntoTheNextQuestion) {
     run.p.session.session_items[2] = 96;
     run.p.session.question_number = 2;
     ask(run);
-    EXPECT_EQ(run.p.session.highlight_category, 3);
+    EXPECT_EQ(run.p.session.highlight_category, BlankKind::object);
     EXPECT_NE(row_of(run.screen(), 8).find("Direct Object"), std::string::npos);
 }
 

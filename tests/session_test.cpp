@@ -14,7 +14,7 @@ TEST(Session, DrawsTwentyDistinctItemsAndAsksTheFirst) {
         EXPECT_GE(item, 1);
         EXPECT_LE(item, kItemCount);
         items.insert(item);
-        EXPECT_EQ(run.p.session.item_used[item], 1);
+        EXPECT_TRUE(run.p.session.item_used[item]);
     }
     EXPECT_EQ(items.size(), 20u);
     ASSERT_EQ(run.waits.size(), 2u);
@@ -32,7 +32,7 @@ TEST(Session, ItemsOfOneSessionNeverRepeatOverManySeeds) {
     Program p(con, dir.path);
     for (int seed = 0; seed < 200; ++seed) {
         seed_random(con, seed * 7.25);
-        p.session.item_used.fill(0);
+        p.session.item_used.fill(false);
         draw_session_items(p);
         std::set<int> items(p.session.session_items.begin() + 1, p.session.session_items.end());
         ASSERT_EQ(items.size(), 20u) << "seed " << seed;

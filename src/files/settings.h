@@ -25,6 +25,21 @@ enum class BlankKind {
 
 constexpr int kBlankKindCount = 3;
 
+// The digit of the kind's words in an item's codes (1 subject, 2 verb, 3 object).
+constexpr int category_digit(BlankKind kind) {
+    return static_cast<int>(kind) + 1;
+}
+
+// The kind `step` places after `kind` in the options' order (before it for a negative
+// step), counted round from the last to the first.
+constexpr BlankKind blank_kind_after(BlankKind kind, int step) {
+    const int place = (static_cast<int>(kind) + step) % kBlankKindCount;
+    return static_cast<BlankKind>((place + kBlankKindCount) % kBlankKindCount);
+}
+
+static_assert(blank_kind_after(BlankKind::object, 1) == BlankKind::subject);
+static_assert(blank_kind_after(BlankKind::subject, -1) == BlankKind::object);
+
 // `count` switches, every one on.
 template <size_t count>
 constexpr std::array<bool, count> all_on() {

@@ -2,6 +2,7 @@
 
 #include "base/cp437.h"
 #include "ui/colors.h"
+#include "ui/drill_frame.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ void draw_list(const MenuContext& menu, const CheckList& list, int cursor) {
 bool list_step(const MenuContext& menu, MenuKeys& keys, const CheckList& list, int& row) {
     Console& con = menu.con;
     Settings& settings = menu.settings;
-    set_color(con, ColorRole::message_row);
-    locate(con, 21, 30);
-    put_line(con, " Press {ESC} to exit ");
+    press_esc_hint(con);
     set_color(con, ColorRole::box);
     keys.menu_key = read_command(con);
     const Command& key = keys.menu_key;

@@ -5,15 +5,9 @@
 #include "content/sentence_rows.h"
 #include "screens/help_menu.h"
 #include "ui/colors.h"
+#include "ui/drill_frame.h"
 
 namespace {
-
-// The hint on the message row, under the box.
-void press_esc_hint(Console& con) {
-    set_color(con, ColorRole::message_row);
-    locate(con, 21, 30);
-    put_text(con, " Press {ESC} to exit ");
-}
 
 struct VerbLabel {
     int row;            // label row; its principal part goes on the row below
@@ -51,7 +45,6 @@ void show_dictionary(const MenuContext& menu, MenuKeys& keys) {
         put_line(con, glossary[2 * k - 1] + " - " + glossary[2 * k]);
     }
     press_esc_hint(con);
-    put_line(con, "");
 }
 
 void show_verb_forms(const MenuContext& menu, MenuKeys& keys) {

@@ -1,47 +1,45 @@
 #include "screens/help_menu.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "manual/manual.h"
 #include "screens/instructions.h"
 #include "screens/title.h"
 #include "ui/colors.h"
+#include "ui/drill_frame.h"
 
 namespace {
 
-constexpr int kHelpItems = 3;
-const char* const kHelpEntries[kHelpItems] = {" Credits        ", " Instructions   ",
-                                              " Read Manual    "};
+// The help menu's entries, from the top: the label and the screen it opens.
+struct HelpEntry {
+    const char* label;
+    void (*open)(Console& con, const std::filesystem::path& manual_file);
+};
+
+const HelpEntry kHelpEntries[] = {
+    {" Credits        ", [](Console& con, const std::filesystem::path&) { show_title(con); }},
+    {" Instructions   ",
+     [](Console& con, const std::filesystem::path&) { show_instructions(con); }},
+    {" Read Manual    ",
+     [](Console& con, const std::filesystem::path& manual_file) { show_manual(con, manual_file); }},
+};
+
+constexpr int kHelpItems = static_cast<int>(std::size(kHelpEntries));
 
 void draw_items(Console& con, int selected) {
     for (int i = 1; i <= kHelpItems; ++i) {
         set_color(con, i == selected ? ColorRole::selected_row : ColorRole::box);
         locate(con, i + 2, 2);
-        put_text(con, kHelpEntries[i - 1]);
+        put_text(con, kHelpEntries[i - 1].label);
     }
     set_color(con, ColorRole::box);
-}
-
-void open_selected(Console& con, int selected, const std::filesystem::path& manual_file) {
-    switch (selected) {
-        case 1:
-            show_title(con);
-            break;
-        case 2:
-            show_instructions(con);
-            break;
-        default:
-            show_manual(con, manual_file);
-            break;
-    }
 }
 
 }  // namespace
 
 Command help_menu(Console& con, const std::filesystem::path& manual_file) {
-    set_color(con, ColorRole::message_row);
-    locate(con, 21, 30);
-    put_line(con, " Press {ESC} to exit ");
+    press_esc_hint(con);
     set_color(con, ColorRole::box);
     int selected = 1;
     for (;;) {
@@ -51,7 +49,7 @@ Command help_menu(Console& con, const std::filesystem::path& manual_file) {
         Command key = read_command(con);
         switch (key.kind) {
             case CommandKind::confirm:
-                open_selected(con, selected, manual_file);
+                kHelpEntries[selected - 1].open(con, manual_file);
                 break;
             case CommandKind::next:
                 selected = std::min(selected + 1, kHelpItems);

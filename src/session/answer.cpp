@@ -151,7 +151,7 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                     done = true;
                 } else {
                     if (p.settings.beep) beep(con);
-                    p.scores.item_fault = 1;
+                    p.scores.item_fault = true;
                     held = show_refused_key(con, panel.row, column, key.letter);
                 }
             }
@@ -172,7 +172,7 @@ void show_answer(Program& p, Voice voice) {
         for (size_t c = 0; c < word.size(); ++c) {
             locate(con, panel.row, sentence.blank_columns[w] + static_cast<int>(c));
             put_text(con, std::string(1, word[c]));
-            p.scores.item_fault = 1;
+            p.scores.item_fault = true;
         }
     }
     set_color(con, ColorRole::message_row);
@@ -182,16 +182,16 @@ void finish_item(Program& p) {
     Console& con = p.con;
     ScoreState& s = p.scores;
     // With no blank switched on nothing was answered: the item is no perfect one.
-    if (p.settings.blanks == BlankSet{.on = {}}) s.item_fault = 1;
+    if (p.settings.blanks == BlankSet{.on = {}}) s.item_fault = true;
     int pick = static_cast<int>(std::floor(random_unit(con) * kPraiseWordCount)) + 1;
-    const std::string& praise = p.content.praise_words[s.item_fault == 0 ? pick : 1];
+    const std::string& praise = p.content.praise_words[s.item_fault ? 1 : pick];
     set_color(con, ColorRole::message_row);
     locate(con, 21, 4);
     put_text(con, praise);
     put_line(con, " ");
     wait_key(con, 1);
     bool cut = false;
-    if (s.item_fault == 0) {
+    if (!s.item_fault) {
         ++s.perfect_items;
         cut = travel_flag(con, praise, p.settings.praise_speed * kFlagStepSeconds);
         locate(con, 21, 4);

@@ -19,12 +19,12 @@ void start_session(Program& p) {
     Console& con = p.con;
     set_pages(con, kPopupPage, kPopupPage);
     clear_screen(con);
-    p.session.highlight_category = 2;
+    p.session.highlight_category = BlankKind::verb;
     load_settings(p.settings, p.settings_file());
     p.scores.correct_keys = p.scores.total_keys = p.scores.perfect_items = 0;
     p.session.item_count = p.own_items ? p.own_items->item_count : kItemCount;
     seed_random(con, seconds_since_midnight(con));
-    p.session.item_used.fill(0);
+    p.session.item_used.fill(false);
     draw_session_items(p);
 
     clear_screen(con);
@@ -51,9 +51,9 @@ void draw_session_items(Program& p) {
         int k;
         do {
             k = static_cast<int>(std::floor(random_unit(p.con) * s.item_count)) + 1;
-        } while (s.item_used[k] == 1);
+        } while (s.item_used[k]);
         s.session_items[q] = k;
-        s.item_used[k] = 1;
+        s.item_used[k] = true;
     }
 }
 

@@ -17,9 +17,9 @@ constexpr int kQuestionsPerSession = 20;
 struct SessionState {
     int item_count = kItemCount;  // items to draw from, kMinItems..kMaxItems
     std::array<int, kQuestionsPerSession + 1> session_items{};  // [q] item of question q
-    std::array<int, kMaxItems + 1> item_used{};  // [k] 1 once item k is taken this session
-    int question_number = 1;                     // 1..20; 21 after the twentieth question
-    int highlight_category = 2;                  // category shown in yellow, 1..3
+    std::array<bool, kMaxItems + 1> item_used{};                // [k] item k was taken this session
+    int question_number = 1;                         // 1..20; 21 after the twentieth question
+    BlankKind highlight_category = BlankKind::verb;  // the words shown in yellow
 };
 
 // The question being asked; its sentences and their blanks are in Program::words.
@@ -30,10 +30,10 @@ struct QuestionState {
 };
 
 struct ScoreState {
-    int correct_keys = 0;   // judged keystrokes that were right
-    int total_keys = 0;     // all judged keystrokes
-    int perfect_items = 0;  // items finished without a wrong key
-    int item_fault = 0;     // 1 once the current item had a wrong key or a shown answer
+    int correct_keys = 0;     // judged keystrokes that were right
+    int total_keys = 0;       // all judged keystrokes
+    int perfect_items = 0;    // items finished without a wrong key
+    bool item_fault = false;  // the current item had a wrong key or a shown answer
 };
 
 struct Program {

@@ -50,7 +50,7 @@ bool tense_allowed(const Settings& settings, Tense tense) {
 int replacement_item(const SessionState& s, int item) {
     for (int step = 1; step <= s.item_count; ++step) {
         int candidate = (item - 1 + step) % s.item_count + 1;
-        if (s.item_used[candidate] == 0) return candidate;
+        if (!s.item_used[candidate]) return candidate;
     }
     return item;
 }
@@ -78,12 +78,12 @@ void clear_sentence_rows(Console& con) {
 
 void draw_labels(Program& p) {
     Console& con = p.con;
-    int category = p.session.highlight_category;
+    const BlankKind category = p.session.highlight_category;
     for (const auto& label : kLabelRows) {
         set_color(con, label.color);
         locate(con, label.row, 30);
-        put_line(con, label.text[category - 1]);
-        if (category == 2) {
+        put_line(con, label.text[static_cast<size_t>(category)]);
+        if (category == BlankKind::verb) {
             for (int col : {20, 53}) {
                 locate(con, label.row, col);
                 put_line(con, p.content.tense_names[tense_number(p.question.current_tense)]);
@@ -108,7 +108,8 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
     set_color(con, panel.words);
     for (int i = 1; i <= s.word_count; ++i) {
         int category = s.categories[i];
-        if (category == p.session.highlight_category) set_color(con, panel.highlight);
+        if (category == category_digit(p.session.highlight_category))
+            set_color(con, panel.highlight);
         if (carries_blanks && blank_switch(p.settings, category) && s.blank_count < kMaxWords) {
             ++s.blank_count;
             s.blank_columns[s.blank_count] = cursor_column(con);
@@ -147,17 +148,13 @@ void show_cursor_on_first_blank(Program& p) {
 
 // The answer entry of the question, for the sentence that carries the blanks.
 QuestionEnd answer(Program& p, char first_key) {
-    p.scores.item_fault = 0;
+    p.scores.item_fault = false;
     if (enter_answer(p, first_key, blanked_voice(p.settings))) return QuestionEnd::escaped;
     finish_item(p);
     return QuestionEnd::finished;
 }
 
 }  // namespace
-
-int conversion_direction(const Settings& settings) {
-    return settings.direction == Direction::active_to_rodizav ? 1 : 0;
-}
 
 Voice blanked_voice(const Settings& settings) {
     return settings.direction == Direction::active_to_rodizav ? Voice::rodizav : Voice::active;
@@ -202,7 +199,7 @@ void choose_tense_and_modal(Program& p) {
                 // With every item used there is none to take instead: this one is asked.
                 if (next != q.current_item) {
                     q.current_item = next;
-                    p.session.item_used[q.current_item] = 1;
+                    p.session.item_used[q.current_item] = true;
                     replaced = true;
                     break;
                 }
@@ -230,7 +227,7 @@ void draw_question(Program& p) {
     const Voice blanked = blanked_voice(p.settings);
     draw_sentence(p, Voice::active, blanked == Voice::active);
     draw_sentence(p, Voice::rodizav, blanked == Voice::rodizav);
-    draw_clock_box(con, p.settings.clock ? 1 : 0);
+    draw_clock_box(con, p.settings.clock);
 }
 
 QuestionEnd ask_question(Program& p) {
@@ -254,7 +251,7 @@ QuestionEnd ask_question(Program& p) {
                 draw_question(p);
                 break;
             case CommandKind::show_answer:
-                p.scores.item_fault = 0;
+                p.scores.item_fault = false;
                 show_answer(p, blanked_voice(p.settings));
                 finish_item(p);
                 return QuestionEnd::finished;
@@ -271,10 +268,9 @@ QuestionEnd ask_question(Program& p) {
             }
             case CommandKind::highlight_left:
             case CommandKind::highlight_right: {
-                int& category = p.session.highlight_category;
-                category += key.kind == CommandKind::highlight_right ? 1 : -1;
-                if (category == 4) category = 1;
-                if (category == 0) category = 3;
+                BlankKind& category = p.session.highlight_category;
+                category =
+                    blank_kind_after(category, key.kind == CommandKind::highlight_right ? 1 : -1);
                 draw_question(p);
                 break;
             }

@@ -17,8 +17,6 @@ void choose_tense_and_modal(Program& p);
 // grammar labels, blanks and the clock box.
 void draw_question(Program& p);
 
-// 1 when the passive sentence carries the blanks, 0 when the active one does.
-int conversion_direction(const Settings& settings);
 // The voice whose sentence carries the blanks.
 Voice blanked_voice(const Settings& settings);
 // True when words of category 1..3 are blanked.

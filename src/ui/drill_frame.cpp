@@ -138,8 +138,14 @@ void draw_question_box(Console& con, int n) {
     put_line(con, "");
 }
 
-void draw_clock_box(Console& con, int show) {
-    if (show == 1) {
+void press_esc_hint(Console& con) {
+    set_color(con, ColorRole::message_row);
+    locate(con, 21, 30);
+    put_line(con, " Press {ESC} to exit ");
+}
+
+void draw_clock_box(Console& con, bool show) {
+    if (show) {
         set_color(con, ColorRole::clock);
         draw_frame(con, 3, 5, 69, 7, FrameLines::double_);
         locate(con, 4, 72);

@@ -32,9 +32,12 @@ void draw_sentence_frame(Console& con);
 void draw_voice_panels(Console& con);
 // The box with the question number n; leaves the frame text's colour.
 void draw_question_box(Console& con, int n);
-// The clock box with the time (show 1) or shading (show 0); leaves the message row's
+// The clock box with the time, or shading when it is not shown; leaves the message row's
 // colour.
-void draw_clock_box(Console& con, int show);
+void draw_clock_box(Console& con, bool show);
+// The hint under a box on the message row, " Press {ESC} to exit ", in the message row's
+// colour; the cursor goes to the start of the next row.
+void press_esc_hint(Console& con);
 
 enum class FrameLines { single, double_ };
 
