@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/errors.h"
+#include "base/write_all.h"
 #include "checks/content_rules.h"
 #include "checks/item_forms.h"
 #include "content/content_text.h"
@@ -64,18 +66,6 @@ constexpr ShippedFile kShippedFiles[] = {
 
 enum class Written { written, kept, failed };
 
-// Writes all of `text` to `fd`: 0, or the error that stopped it (EIO when nothing more
-// could be written).
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
 // Creates `file` holding `text`, unless anything of that name is there already (also a
 // link to nowhere): a learner's settings are never overwritten. A file cut short by a
 // failed write is removed again.
@@ -99,17 +89,17 @@ Written write_new_file(const std::filesystem::path& file, std::string_view text,
     return Written::written;
 }
 
-// Why the drill could not use the settings file in `folder`, in the form of its fatal
-// error ("Not a settings file: passdef"), or "" when it can.
-std::string settings_trouble(const std::filesystem::path& folder) {
+// Why the drill could not use the settings file in `folder`, as its fatal error names it
+// when started there ("Not a settings file: passdef"), or nothing when it can.
+std::optional<FatalError> settings_trouble(const std::filesystem::path& folder) {
     Settings settings;
     try {
         load_settings(settings, folder / "passdef");
     } catch (const FatalError& error) {
-        const std::string message = error.what();
-        return message.substr(0, message.find(": ")) + ": passdef";
+        if (error.fault) return FatalError(*error.fault, "passdef");
+        return FatalError(error.what());
     }
-    return {};
+    return std::nullopt;
 }
 
 // A result that could not be written (a full disk, a closed pipe) is a file error.
@@ -158,7 +148,7 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
 int load_items_file(const std::string& file, ContentTables& items, TextOut& err) {
     const FileStart start = read_file_start(file, kItemsFileLimit);
     if (start.error != 0) {
-        err << read_error_name(start.error) + ": " + file + "\n";
+        err << fault_message(read_fault(start.error), file) + "\n";
         return kExitFileError;
     }
     if (start.cut) {
@@ -225,11 +215,11 @@ int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err)
         }
     }
     // A kept passdef that the drill would refuse leaves the folder not set up.
-    if (const std::string trouble = settings_trouble(folder); !trouble.empty()) {
+    if (const std::optional<FatalError> trouble = settings_trouble(folder)) {
         // What --init did went out first, so it stands first also where both streams meet.
-        err << std::string(kProgram) + ": the passdef kept here cannot be used (" + trouble +
-                   ").\n";
-        if (const std::string hint = fatal_error_hint(trouble, folder); !hint.empty())
+        err << std::string(kProgram) + ": the passdef kept here cannot be used (" +
+                   trouble->what() + ").\n";
+        if (const std::string hint = fatal_error_hint(*trouble, folder); !hint.empty())
             err << hint + "\n";
         return kExitFileError;
     }
@@ -237,26 +227,26 @@ int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err)
     return finish_output(out, err);
 }
 
-std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder) {
+std::string fatal_error_hint(const FatalError& error, const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     for (const ShippedFile& shipped : kShippedFiles) {
         const std::string name = shipped.name;
-        const auto is = [&](const char* what) { return message == what + (": " + name); };
+        const auto is = [&](FileFault fault) { return error.fault == fault && error.file == name; };
         const fs::path file = folder / name;
         std::error_code ec;
         const fs::file_status here = fs::symlink_status(file, ec);
         const fs::file_status target = fs::status(file, ec);
         const std::string init = std::string("'") + kProgram + " --init'";
-        if (is("File not found") && !fs::exists(here))
+        if (is(FileFault::not_found) && !fs::exists(here))
             return "Run " + init + " to put the shipped passdef and passmanu.doc here.";
-        if (is("File not found") && fs::is_symlink(here) && !fs::exists(target))
+        if (is(FileFault::not_found) && fs::is_symlink(here) && !fs::exists(target))
             return "The link " + name + " leads nowhere: remove it, then run " + init + ".";
-        if (is("File not found") && fs::exists(target) && !fs::is_regular_file(target))
+        if (is(FileFault::not_found) && fs::exists(target) && !fs::is_regular_file(target))
             return name + " is not a file: move it away, then run " + init + ".";
-        if (is("Not a settings file") || is("Input past end of file"))
+        if (is(FileFault::not_settings) || is(FileFault::cut_short))
             return "Mend " + name + " or move it away, then run " + init + " for a fresh one.";
         // Not after a save refused by a write-protected file: --init would keep that file.
-        if (is("Permission denied") && fs::exists(target) &&
+        if (is(FileFault::permission_denied) && fs::exists(target) &&
             ::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)
             return "Let this user read " + name + ", or move it away and run " + init + ".";
     }

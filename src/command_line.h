@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/errors.h"
 #include "checks/text_out.h"
 #include "content/content.h"
 
@@ -53,4 +54,4 @@ int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err)
 // A second line for a fatal error's message, or "": where --init would help, it says how
 // (for a file that is not in `folder`, a link that leads nowhere, something that is no
 // file, a file that is no settings file or is cut short, or one this user may not read).
-std::string fatal_error_hint(std::string_view message, const std::filesystem::path& folder);
+std::string fatal_error_hint(const FatalError& error, const std::filesystem::path& folder);

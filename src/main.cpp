@@ -42,7 +42,7 @@ int run_drill(const ContentTables* own_items) {
         } catch (const FatalError& error) {
             terminal->end();
             std::fprintf(stderr, "%s\n", error.what());
-            std::string hint = fatal_error_hint(error.what(), {});
+            std::string hint = fatal_error_hint(error, {});
             if (!hint.empty()) std::fprintf(stderr, "%s\n", hint.c_str());
             return kExitFileError;
         } catch (const TerminalGone& gone) {

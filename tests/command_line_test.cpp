@@ -156,7 +156,8 @@ TEST(InitTest, AFolderThatIsNotThereIsAFileErrorAndNothingIsWritten) {
 
 struct HintCase {
     const char* name;
-    const char* message;
+    FileFault fault;                                  // what the fatal error says is wrong
+    const char* file;                                 // with which file
     void (*make)(const std::filesystem::path& file);  // puts something there, or nullptr
     const char* hint;
 };
@@ -167,8 +168,8 @@ class HintTest : public ::testing::TestWithParam<HintCase> {};
 // ordinary user, so the hint is asked for as one.
 TEST_P(HintTest, SaysHowInitHelpsWhereItWould) {
     TempDir dir;
-    const std::string message = GetParam().message;
-    const std::string name = message.substr(message.rfind(' ') + 1);
+    const std::string name = GetParam().file;
+    const FatalError error(GetParam().fault, name);
     if (GetParam().make) GetParam().make(dir / name);
     if (geteuid() == 0) {
         ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
@@ -177,7 +178,7 @@ TEST_P(HintTest, SaysHowInitHelpsWhereItWould) {
             ASSERT_EQ(lchown((dir / name).c_str(), kOrdinaryUser, kOrdinaryUser), 0);
         }
     }
-    EXPECT_EQ(as_ordinary_user([&] { return "[" + fatal_error_hint(message, dir.path) + "]"; }),
+    EXPECT_EQ(as_ordinary_user([&] { return "[" + fatal_error_hint(error, dir.path) + "]"; }),
               "[" + std::string(GetParam().hint) + "]");
 }
 
@@ -188,36 +189,36 @@ void settings_file(const std::filesystem::path& file) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, HintTest,
     ::testing::Values(
-        HintCase{"MissingSettings", "File not found: passdef", nullptr,
+        HintCase{"MissingSettings", FileFault::not_found, "passdef", nullptr,
                  "Run 'satzwandlerei --init' to put the shipped passdef and passmanu.doc here."},
-        HintCase{"MissingManual", "File not found: passmanu.doc", nullptr,
+        HintCase{"MissingManual", FileFault::not_found, "passmanu.doc", nullptr,
                  "Run 'satzwandlerei --init' to put the shipped passdef and passmanu.doc here."},
-        HintCase{"LinkToNowhere", "File not found: passdef",
+        HintCase{"LinkToNowhere", FileFault::not_found, "passdef",
                  [](const std::filesystem::path& file) {
                      std::filesystem::create_symlink("gone", file);
                  },
                  "The link passdef leads nowhere: remove it, then run 'satzwandlerei --init'."},
-        HintCase{"FolderAtPassdef", "File not found: passdef",
+        HintCase{"FolderAtPassdef", FileFault::not_found, "passdef",
                  [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
                  "passdef is not a file: move it away, then run 'satzwandlerei --init'."},
-        HintCase{"NotSettings", "Not a settings file: passdef", settings_file,
+        HintCase{"NotSettings", FileFault::not_settings, "passdef", settings_file,
                  "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh one."},
-        HintCase{"ShortSettings", "Input past end of file: passdef", settings_file,
+        HintCase{"ShortSettings", FileFault::cut_short, "passdef", settings_file,
                  "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh one."},
-        HintCase{"UnreadableSettings", "Permission denied: passdef",
+        HintCase{"UnreadableSettings", FileFault::permission_denied, "passdef",
                  [](const std::filesystem::path& file) {
                      settings_file(file);
                      chmod(file.c_str(), 0200);
                  },
                  "Let this user read passdef, or move it away and run 'satzwandlerei --init'."},
         // A file this user may read but not write: --init would keep it as it is.
-        HintCase{"WriteProtectedSettings", "Permission denied: passdef",
+        HintCase{"WriteProtectedSettings", FileFault::permission_denied, "passdef",
                  [](const std::filesystem::path& file) {
                      settings_file(file);
                      chmod(file.c_str(), 0444);
                  },
                  ""},
-        HintCase{"OtherFile", "File not found: passdef.bak", nullptr, ""}),
+        HintCase{"OtherFile", FileFault::not_found, "passdef.bak", nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

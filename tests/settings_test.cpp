@@ -295,14 +295,14 @@ struct FileFaults {
 
     // The first write stores only half its bytes, as on a disk that has just filled.
     static void cut_first_write() {
-        settings_file_calls.pwrite = [](int fd, const void* data, size_t size, off_t offset) {
-            if (struck) return real.pwrite(fd, data, size, offset);
+        settings_file_calls.write = [](int fd, const void* data, size_t size) {
+            if (struck) return real.write(fd, data, size);
             struck = true;
-            return real.pwrite(fd, data, size / 2, offset);
+            return real.write(fd, data, size / 2);
         };
     }
     static void disk_full() {
-        settings_file_calls.pwrite = [](int, const void*, size_t, off_t) -> ssize_t {
+        settings_file_calls.write = [](int, const void*, size_t) -> ssize_t {
             errno = ENOSPC;
             return -1;
         };

@@ -14,6 +14,21 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+int read_bounded(int fd, size_t limit, std::string& text) {
+    // One byte past the bound tells whether the file goes on. The text grows with what is
+    // read, so a small file costs no more than its size.
+    char buffer[16384];
+    while (text.size() <= limit) {
+        const size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
+        const ssize_t n = ::pread(fd, buffer, wanted, static_cast<off_t>(text.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return 0;
+}
+
 FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
     FileStart start;
     // Non-blocking, so that opening a pipe does not wait for a writer.
@@ -28,17 +43,7 @@ FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
     } else if (!S_ISREG(st.st_mode)) {
         start.error = ENODEV;
     } else {
-        // One byte past the bound tells whether the file goes on. The text grows with what
-        // is read, so a small file costs no more than its size.
-        char buffer[16384];
-        while (start.bytes.size() <= limit) {
-            const size_t wanted = std::min(sizeof buffer, limit + 1 - start.bytes.size());
-            ssize_t n = ::read(fd, buffer, wanted);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) start.error = errno;
-            if (n <= 0) break;
-            start.bytes.append(buffer, static_cast<size_t>(n));
-        }
+        start.error = read_bounded(fd, limit, start.bytes);
         start.cut = start.bytes.size() > limit;
         if (start.cut) start.bytes.resize(limit);
         if (std::string_view(start.bytes).starts_with(kByteOrderMark))
@@ -47,20 +52,4 @@ FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
     ::close(fd);
     if (start.error != 0) start.bytes.clear();
     return start;
-}
-
-std::string read_error_name(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "Permission denied";
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP:
-        case ENAMETOOLONG:
-        case ENODEV:
-            return "File not found";
-        default:
-            return "Path/File access error";
-    }
 }

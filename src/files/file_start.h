@@ -16,6 +16,6 @@ struct FileStart {
 // is never opened for long and never read: it cannot hold the read up.
 FileStart read_file_start(const std::filesystem::path& file, size_t limit);
 
-// What a failure of read_file_start is called in a fatal error's message: "File not found",
-// "Permission denied" or "Path/File access error".
-std::string read_error_name(int error);
+// Reads `fd`, a regular file, from its start into `text`, one byte past `limit` at most,
+// without moving its offset; 0 or the error number.
+int read_bounded(int fd, size_t limit, std::string& text);

@@ -17,13 +17,12 @@
 
 #include "base/errors.h"
 #include "base/number_text.h"
+#include "base/write_all.h"
 #include "files/file_start.h"
 
 SettingsFileCalls settings_file_calls = {
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-    [](int fd, const void* data, size_t size, off_t offset) {
-        return ::pwrite(fd, data, size, offset);
-    },
+    [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
     [](int fd) { return ::fsync(fd); },
     [](int fd, off_t size) { return ::ftruncate(fd, size); },
     [](const char* from, const char* to) { return ::rename(from, to); },
@@ -116,24 +115,24 @@ double number_value(std::string_view item) {
     return value;
 }
 
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file) {
-    throw FatalError(what + ": " + file.string());
+[[noreturn]] void fail(FileFault fault, const std::filesystem::path& file) {
+    throw FatalError(fault, file);
 }
 
-std::string write_error_name(int error) {
+FileFault write_fault(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-            return "Disk full";
+            return FileFault::disk_full;
         case EACCES:
         case EPERM:
         case EROFS:
-            return "Permission denied";
+            return FileFault::permission_denied;
         case kNotASettingsFile:
-            return "Not a settings file";
+            return FileFault::not_settings;
         default:
-            return "Path/File access error";
+            return FileFault::access_error;
     }
 }
 
@@ -160,37 +159,10 @@ bool takes_no_new_file(int error) {
     return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
-// Writes all of `text` from the start of `fd`; 0 or the error number (a write that
-// stores nothing counts as a full disk).
-int write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n =
-            calls.pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // Flushes `fd` to the disk; 0 or the error number. A file system that cannot sync (EINVAL)
 // keeps the data as well as it can.
 int sync_file(int fd) {
     return calls.fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-}
-
-// Reads the file into `text`, one byte past the bound at most; 0 or the error number.
-int read_bounded(int fd, std::string& text) {
-    char buffer[4096];
-    while (text.size() <= kSettingsFileLimit) {
-        ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return 0;
 }
 
 // Whether the bytes read of a file are a settings file, whole or cut short: one that holds
@@ -267,7 +239,8 @@ int create_beside(const std::filesystem::path& target, mode_t mode, std::filesys
 
 // Writes the old bytes back after a failed rewrite in place, as well as the disk allows.
 void put_back(int fd, const std::string& old) {
-    if (write_all(fd, old) == 0 && calls.ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+    if (::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old, calls.write) == 0 &&
+        calls.ftruncate(fd, static_cast<off_t>(old.size())) == 0)
         sync_file(fd);
 }
 
@@ -283,7 +256,7 @@ int rewrite_in_place(const std::filesystem::path& target, const std::string& tex
     int error = ::fstat(fd, &file) != 0 ? errno : 0;
     // The file opened is judged again: it may not be the one judged before.
     if (error == 0 && (!S_ISREG(file.st_mode) || !may_write(file))) error = EACCES;
-    if (error == 0) error = read_bounded(fd, old);
+    if (error == 0) error = read_bounded(fd, kSettingsFileLimit, old);
     if (error == 0 && !holds_settings(old)) error = kNotASettingsFile;
     // Reserve the blocks first, so a full disk refuses before a byte is changed.
     if (error == 0 &&
@@ -291,9 +264,10 @@ int rewrite_in_place(const std::filesystem::path& target, const std::string& tex
         (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
         error = errno;
     if (error == 0) {
+        // At the start: the read above moved no offset.
         ssize_t n;
         do {
-            n = calls.pwrite(fd, text.data(), text.size(), 0);
+            n = calls.write(fd, text.data(), text.size());
         } while (n < 0 && errno == EINTR);
         if (n != static_cast<ssize_t>(text.size()))
             error = n < 0 ? errno : ENOSPC;
@@ -328,7 +302,7 @@ int replace_once(const std::filesystem::path& target, const std::string& text,
     // A new file gets the usual mode (0666 less the umask); a replacement the old one's.
     int fd = create_beside(target, old ? 0600 : 0666, temp);
     if (fd < 0) return errno;
-    int error = write_all(fd, text);
+    int error = write_all(fd, text, calls.write);
     if (error == 0 && old && ::fchown(fd, old->st_uid, old->st_gid) != 0) error = errno;
     if (error == 0 && old && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
     if (error == 0) error = sync_file(fd);
@@ -380,11 +354,11 @@ void load_settings(Settings& settings, const std::filesystem::path& file) {
     // Only a regular file is read: a folder, a pipe or a link that leads nowhere is no
     // settings file.
     const FileStart start = read_file_start(file, kSettingsFileLimit);
-    if (start.error != 0) fail(read_error_name(start.error), file);
+    if (start.error != 0) fail(read_fault(start.error), file);
     std::string_view items[3];
     const Shape shape = start.cut ? Shape::foreign : settings_items(start.bytes, items);
-    if (shape == Shape::foreign) fail("Not a settings file", file);
-    if (shape == Shape::cut) fail("Input past end of file", file);
+    if (shape == Shape::foreign) fail(FileFault::not_settings, file);
+    if (shape == Shape::cut) fail(FileFault::cut_short, file);
 
     settings.tenses.on = read_switches<kTenseCount>(items[0], settings.tense_rest);
     // With no tense on, no question could be asked: every tense is practised.
@@ -411,22 +385,22 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         int error = errno;
         struct stat link {};
         // A link that leads nowhere: its file is gone, and no file is made at its end.
-        if (error == ENOENT && ::lstat(file.c_str(), &link) == 0) fail("File not found", file);
-        if (error != ENOENT) fail(write_error_name(error), file);
+        if (error == ENOENT && ::lstat(file.c_str(), &link) == 0) fail(FileFault::not_found, file);
+        if (error != ENOENT) fail(write_fault(error), file);
     }
-    if (exists && !S_ISREG(old.st_mode)) fail("File not found", file);
-    if (exists && !may_write(old)) fail("Permission denied", file);
+    if (exists && !S_ISREG(old.st_mode)) fail(FileFault::not_found, file);
+    if (exists && !may_write(old)) fail(FileFault::permission_denied, file);
     if (exists) {
         const FileStart start = read_file_start(file, kSettingsFileLimit);
-        if (start.error != 0) fail(read_error_name(start.error), file);
-        if (start.cut || !holds_settings(start.bytes)) fail("Not a settings file", file);
+        if (start.error != 0) fail(read_fault(start.error), file);
+        if (start.cut || !holds_settings(start.bytes)) fail(FileFault::not_settings, file);
     }
 
     // A link is followed, so the file it names is the one brought up to date.
     std::filesystem::path target = file;
     if (exists) {
         char* real = ::realpath(file.c_str(), nullptr);
-        if (real == nullptr) fail("File not found", file);
+        if (real == nullptr) fail(FileFault::not_found, file);
         target = real;
         std::free(real);
     }
@@ -438,5 +412,5 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         // A folder that takes no new file, or a new file that cannot take the old one's
         // owner or place: the file itself is rewritten, as its permission allows.
         error = rewrite_in_place(target, text);
-    if (error != 0) fail(write_error_name(error), file);
+    if (error != 0) fail(write_fault(error), file);
 }

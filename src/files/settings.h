@@ -148,7 +148,7 @@ std::string settings_text(const Settings& settings);
 // in one that fails.
 struct SettingsFileCalls {
     int (*open)(const char* path, int flags, mode_t mode);
-    ssize_t (*pwrite)(int fd, const void* data, size_t size, off_t offset);
+    ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
     int (*ftruncate)(int fd, off_t size);
     int (*rename)(const char* from, const char* to);

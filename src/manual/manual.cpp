@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/cp437.h"
+#include "base/errors.h"
 #include "files/file_start.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
@@ -163,7 +164,7 @@ ManualView read_manual(const std::filesystem::path& file) {
     if (start.error != 0) {
         // Not a reason to end the session: the window says what is wrong.
         view.manual_lines.push_back(
-            convert_line(read_error_name(start.error) + ": " + file.filename().string(), false));
+            convert_line(fault_message(read_fault(start.error), file.filename()), false));
         return view;
     }
     std::string text = start.bytes;
