@@ -61,4 +61,28 @@ TEST(Commands, EachKeyIsDecodedOnceKeepingTheKeyItCameFrom) {
     EXPECT_EQ(decode_key("").kind, CommandKind::none);
 }
 
+// The manual viewer reads F1 as its help and F10 as its credits; every other key means
+// there what it means on the drill.
+TEST(Commands, TheViewerGivesF1AndF10TheirOwnMeaning) {
+    struct Case {
+        const char* key;
+        CommandKind drill;
+        CommandKind viewer;
+    };
+    const Case cases[] = {
+        {"F1", CommandKind::open_menu, CommandKind::viewer_help},
+        {"F10", CommandKind::show_answer, CommandKind::credits},
+        {"F2", CommandKind::open_menu, CommandKind::open_menu},
+        {"PgDn", CommandKind::page_on, CommandKind::page_on},
+        {"Esc", CommandKind::leave, CommandKind::leave},
+        {"a", CommandKind::letter, CommandKind::letter},
+    };
+    for (const Case& c : cases) {
+        const std::string key = parse_keys(c.key).at(0).key;
+        EXPECT_EQ(decode_key(key, KeyMap::drill).kind, c.drill) << c.key;
+        EXPECT_EQ(decode_key(key, KeyMap::viewer).kind, c.viewer) << c.key;
+        EXPECT_EQ(decode_key(key, KeyMap::viewer).key, key) << c.key;
+    }
+}
+
 }  // namespace

@@ -209,6 +209,8 @@ int move_window(const ManualView& view, CommandKind command) {
         case CommandKind::open_menu:
         case CommandKind::reopen_menu:
         case CommandKind::show_answer:
+        case CommandKind::viewer_help:
+        case CommandKind::credits:
         case CommandKind::highlight_left:
         case CommandKind::highlight_right:
         case CommandKind::leave:
@@ -254,15 +256,15 @@ void show_manual(Console& con, const std::filesystem::path& file) {
     for (bool open = true; open;) {
         set_color(con, ColorRole::manual_text);
         display(con, view);
-        const Command key = read_command(con);
+        const Command key = read_command(con, KeyMap::viewer);
         switch (key.kind) {
             case CommandKind::leave:
                 open = false;
                 break;
-            case CommandKind::open_menu:  // the help menu's key opens the viewer's help
-                if (key.menu_item == MenuItem::help) show_manual_help(con);
+            case CommandKind::viewer_help:
+                show_manual_help(con);
                 break;
-            case CommandKind::show_answer:  // the answer key shows the credits
+            case CommandKind::credits:
                 show_manual_credits(con);
                 break;
             case CommandKind::previous:
@@ -274,6 +276,8 @@ void show_manual(Console& con, const std::filesystem::path& file) {
                 view.lines_above = move_window(view, key.kind);
                 break;
             case CommandKind::none:
+            case CommandKind::open_menu:
+            case CommandKind::show_answer:
             case CommandKind::reopen_menu:
             case CommandKind::highlight_left:
             case CommandKind::highlight_right:

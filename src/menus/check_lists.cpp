@@ -111,6 +111,8 @@ bool list_step(const MenuContext& menu, MenuKeys& keys, const CheckList& list, i
             if (row > 1) --row;
             return false;
         case CommandKind::none:
+        case CommandKind::viewer_help:
+        case CommandKind::credits:
         case CommandKind::open_menu:
         case CommandKind::reopen_menu:
         case CommandKind::show_answer:

@@ -96,6 +96,8 @@ Command closing_key(Console& con, MenuKeys& keys) {
             case CommandKind::leave:
             case CommandKind::confirm:
             case CommandKind::none:
+            case CommandKind::viewer_help:
+            case CommandKind::credits:
             case CommandKind::open_menu:
             case CommandKind::reopen_menu:
             case CommandKind::show_answer:
@@ -127,6 +129,8 @@ MenuItem item_after(const Command& key, MenuItem item) {
         case CommandKind::highlight_left:
             return menu_item_after(item, -1);
         case CommandKind::none:
+        case CommandKind::viewer_help:
+        case CommandKind::credits:
         case CommandKind::reopen_menu:
         case CommandKind::show_answer:
         case CommandKind::previous:

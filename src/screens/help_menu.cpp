@@ -58,6 +58,8 @@ Command help_menu(Console& con, const std::filesystem::path& manual_file) {
                 selected = std::max(selected - 1, 1);
                 break;
             case CommandKind::none:
+            case CommandKind::viewer_help:
+            case CommandKind::credits:
             case CommandKind::open_menu:
             case CommandKind::reopen_menu:
             case CommandKind::show_answer:

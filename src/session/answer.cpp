@@ -126,6 +126,8 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
                         set_color(con, ColorRole::message_row);
                         return false;
                     case CommandKind::none:  // other extended keys
+                    case CommandKind::viewer_help:
+                    case CommandKind::credits:
                     case CommandKind::reopen_menu:
                     case CommandKind::previous:
                     case CommandKind::next:

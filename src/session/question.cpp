@@ -5,9 +5,8 @@
 #include "base/cp437.h"
 #include "content/sentence_rows.h"
 #include "menus/menu_bar.h"
-#include "screens/exit.h"
-#include "screens/results.h"
 #include "session/answer.h"
+#include "session/driver.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
 
@@ -275,6 +274,8 @@ QuestionEnd ask_question(Program& p) {
                 break;
             }
             case CommandKind::none:  // extended keys that mean nothing here
+            case CommandKind::viewer_help:
+            case CommandKind::credits:
             case CommandKind::reopen_menu:
             case CommandKind::page_back:
             case CommandKind::page_on:
@@ -283,9 +284,7 @@ QuestionEnd ask_question(Program& p) {
                 drop_waiting_keys = false;
                 break;
             case CommandKind::leave:
-                show_results(con, p.scores.correct_keys, p.scores.total_keys,
-                             p.scores.perfect_items, p.session.question_number);
-                confirm_exit(con, p.settings, p.settings_file());
+                end_session(p);
                 draw_question(p);
                 break;
             case CommandKind::confirm:

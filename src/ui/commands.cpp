@@ -43,6 +43,12 @@ constexpr KeyRow kKeys[] = {
     {.scan = scan::kAltS, .kind = CommandKind::letter, .letter = cp437_letter::kSharpS},
 };
 
+// The manual viewer's own keys, which take the place of the drill's.
+constexpr KeyRow kViewerKeys[] = {
+    {.scan = scan::kF1, .kind = CommandKind::viewer_help},
+    {.scan = scan::kF10, .kind = CommandKind::credits},
+};
+
 }  // namespace
 
 std::span<const MenuKey> menu_keys() {
@@ -53,7 +59,7 @@ const MenuKey& menu_key(MenuItem item) {
     return kMenuKeys[static_cast<size_t>(item)];
 }
 
-Command decode_key(const std::string& key) {
+Command decode_key(const std::string& key, KeyMap map) {
     Command command;
     command.key = key;
     command.extended = is_extended(key);
@@ -67,6 +73,11 @@ Command decode_key(const std::string& key) {
             if (row.scan != scan) continue;
             command.kind = row.kind;
             command.letter = row.letter;
+        }
+        for (const KeyRow& row : kViewerKeys) {
+            if (map != KeyMap::viewer || row.scan != scan) continue;
+            command.kind = row.kind;
+            command.menu_item = MenuItem::help;
         }
     } else if (key.size() == 1) {
         command.letter = key[0];
@@ -89,8 +100,8 @@ Command decode_key(const std::string& key) {
     return command;
 }
 
-Command read_command(Console& con) {
-    return decode_key(get_key(con));
+Command read_command(Console& con, KeyMap map) {
+    return decode_key(get_key(con), map);
 }
 
 bool returns_to_bar(const Command& key) {
@@ -102,6 +113,8 @@ bool returns_to_bar(const Command& key) {
         case CommandKind::highlight_right:
             return true;
         case CommandKind::none:
+        case CommandKind::viewer_help:
+        case CommandKind::credits:
         case CommandKind::show_answer:
         case CommandKind::previous:
         case CommandKind::next:

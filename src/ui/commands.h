@@ -10,9 +10,11 @@
 
 enum class CommandKind {
     none,             // an extended key with no command of its own (F3, F7, F9, ...)
-    open_menu,        // F1, F2, F4, F5, F8: an item of the menu bar; F1 in the manual, its help
+    open_menu,        // F1, F2, F4, F5, F8: an item of the menu bar
     reopen_menu,      // F6: on the menu bar, the open item again from its start
-    show_answer,      // F10; in the manual, its credits
+    show_answer,      // F10: the answer of the question
+    viewer_help,      // F1 in the manual viewer: its help
+    credits,          // F10 in the manual viewer: the credits
     previous,         // Up: the previous tense; the row above; in the manual, a line back
     next,             // Down: the next tense; the row below; in the manual, a line on
     highlight_left,   // Left: the part of speech to the left; on the menu bar, the item
@@ -77,11 +79,17 @@ struct KeyRow {
     char letter = 0;   // letter: the character an Alt key types
 };
 
+// Which screen reads the keys: the manual viewer gives F1 and F10 meanings of its own.
+enum class KeyMap {
+    drill,   // the question screen, the answer entry, the menu bar and its pop-ups
+    viewer,  // the manual viewer
+};
+
 // Decodes one key in the form poll_key returns it ("" decodes to none).
-Command decode_key(const std::string& key);
+Command decode_key(const std::string& key, KeyMap map = KeyMap::drill);
 
 // Waits for the next key and decodes it.
-Command read_command(Console& con);
+Command read_command(Console& con, KeyMap map = KeyMap::drill);
 
 // The keys on which a pop-up of the menu bar that reads keys returns to the bar (besides
 // Enter, which only the check lists hand back): Esc, F1, F2, F4, F5, F6, F8, Left and
