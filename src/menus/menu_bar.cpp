@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "menus/check_lists.h"
 #include "menus/popups.h"
+#include "screens/help_menu.h"
 #include "ui/drill_frame.h"
 #include "ui/overlay.h"
 
@@ -30,7 +31,7 @@ struct MenuBox {
 constexpr MenuBox kBoxes[] = {
     {MenuItem::help,
      [](const MenuContext&) {
-         return BoxPlace{0, 5, 18};
+         return BoxPlace{0, help_entry_count() + 2, 18};
      },
      help_box},
     {MenuItem::dictionary,

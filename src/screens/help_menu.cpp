@@ -38,6 +38,10 @@ void draw_items(Console& con, int selected) {
 
 }  // namespace
 
+int help_entry_count() {
+    return kHelpItems;
+}
+
 Command help_menu(Console& con, const std::filesystem::path& manual_file) {
     press_esc_hint(con);
     set_color(con, ColorRole::box);

@@ -7,6 +7,9 @@
 #include "console/console.h"
 #include "ui/commands.h"
 
+// The entries of the menu, one row each in its box.
+int help_entry_count();
+
 // Runs the menu in the Help box already drawn on the popup page until a key closes it
 // (Esc, Left, Right, F1, F2, F4, F5, F6 or F8), and returns that key.
 Command help_menu(Console& con, const std::filesystem::path& manual_file);
