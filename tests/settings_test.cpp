@@ -13,6 +13,7 @@
 #include <set>
 
 #include "base/errors.h"
+#include "files/safe_replace.h"
 #include "files/settings.h"
 #include "settings_lines.h"
 #include "test_support.h"
@@ -277,57 +278,57 @@ struct stat stat_of(const std::filesystem::path& file) {
     return st;
 }
 
-// Failing system calls for the save, put in through settings_file_calls; the real calls
+// Failing system calls for the save, put in through replace_calls; the real calls
 // come back when the test ends.
 struct FileFaults {
-    static inline SettingsFileCalls real{};
+    static inline ReplaceCalls real{};
     static inline bool struck = false;           // the one-off fault has happened
     static inline std::filesystem::path victim;  // where a planted link leads
     static inline std::vector<std::string> events;
 
-    SettingsFileCalls saved = settings_file_calls;
+    ReplaceCalls saved = replace_calls;
     FileFaults() {
-        real = settings_file_calls;
+        real = replace_calls;
         struck = false;
         events.clear();
     }
-    ~FileFaults() { settings_file_calls = saved; }
+    ~FileFaults() { replace_calls = saved; }
 
     // The first write stores only half its bytes, as on a disk that has just filled.
     static void cut_first_write() {
-        settings_file_calls.write = [](int fd, const void* data, size_t size) {
+        replace_calls.write = [](int fd, const void* data, size_t size) {
             if (struck) return real.write(fd, data, size);
             struck = true;
             return real.write(fd, data, size / 2);
         };
     }
     static void disk_full() {
-        settings_file_calls.write = [](int, const void*, size_t) -> ssize_t {
+        replace_calls.write = [](int, const void*, size_t) -> ssize_t {
             errno = ENOSPC;
             return -1;
         };
     }
     static void sync_fails() {
-        settings_file_calls.fsync = [](int) {
+        replace_calls.fsync = [](int) {
             errno = EIO;
             return -1;
         };
     }
     static void truncate_fails() {
-        settings_file_calls.ftruncate = [](int, off_t) {
+        replace_calls.ftruncate = [](int, off_t) {
             errno = EIO;
             return -1;
         };
     }
     static void rename_fails() {
-        settings_file_calls.rename = [](const char*, const char*) {
+        replace_calls.rename = [](const char*, const char*) {
             errno = EIO;
             return -1;
         };
     }
     // The folder has no room for one more file (its file system is out of inodes).
     static void no_room_for_a_new_file() {
-        settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+        replace_calls.open = [](const char* path, int flags, mode_t mode) {
             if (flags & O_CREAT) {
                 errno = ENOSPC;
                 return -1;
@@ -338,7 +339,7 @@ struct FileFaults {
     // Another program plants a link to `victim` at the name the new file was to have, in
     // the moment between choosing the name and creating the file.
     static void plant_link() {
-        settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+        replace_calls.open = [](const char* path, int flags, mode_t mode) {
             if ((flags & O_CREAT) && !struck) {
                 struck = true;
                 EXPECT_EQ(symlink(victim.c_str(), path), 0) << path;
@@ -348,13 +349,13 @@ struct FileFaults {
     }
     // Records the syncs and the rename in order.
     static void record() {
-        settings_file_calls.fsync = [](int fd) {
+        replace_calls.fsync = [](int fd) {
             struct stat st {};
             fstat(fd, &st);
             events.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
             return real.fsync(fd);
         };
-        settings_file_calls.rename = [](const char* from, const char* to) {
+        replace_calls.rename = [](const char* from, const char* to) {
             events.push_back("rename");
             return real.rename(from, to);
         };
@@ -512,7 +513,7 @@ TEST(Settings, TheNewFileHasANameNoPersonChooses) {
     TempDir dir;
     write_file(dir / "passdef", kOldText);
     FileFaults faults;
-    settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+    replace_calls.open = [](const char* path, int flags, mode_t mode) {
         if (flags & O_CREAT) created.push_back(std::filesystem::path(path).filename());
         return FileFaults::real.open(path, flags, mode);
     };
@@ -575,7 +576,7 @@ TEST(Settings, ANewFileTakenAwayBeforeTheRenameIsMadeAgain) {
     TempDir dir;
     write_file(dir / "passdef", kOldText);
     FileFaults faults;
-    settings_file_calls.open = [](const char* path, int flags, mode_t mode) {
+    replace_calls.open = [](const char* path, int flags, mode_t mode) {
         int fd = FileFaults::real.open(path, flags, mode);
         if ((flags & O_CREAT) && fd >= 0 && !FileFaults::struck) {
             FileFaults::struck = true;

@@ -1,8 +1,5 @@
 #include "files/settings.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,32 +8,18 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <string_view>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/number_text.h"
-#include "base/write_all.h"
 #include "files/file_start.h"
-
-SettingsFileCalls settings_file_calls = {
-    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-    [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
-    [](int fd) { return ::fsync(fd); },
-    [](int fd, off_t size) { return ::ftruncate(fd, size); },
-    [](const char* from, const char* to) { return ::rename(from, to); },
-};
+#include "files/safe_replace.h"
 
 namespace {
 
-SettingsFileCalls& calls = settings_file_calls;
-
 // Bytes read of a settings file: the program writes about 30, and a longer file is not one.
 constexpr size_t kSettingsFileLimit = 4096;
-
-// Not an errno: the file at the settings' name is no settings file.
-constexpr int kNotASettingsFile = -1;
 
 enum class Shape {
     settings,  // three items in the settings' shape
@@ -129,40 +112,11 @@ FileFault write_fault(int error) {
         case EPERM:
         case EROFS:
             return FileFault::permission_denied;
-        case kNotASettingsFile:
+        case kNotItsKind:
             return FileFault::not_settings;
         default:
             return FileFault::access_error;
     }
-}
-
-bool in_group(gid_t gid) {
-    if (gid == ::getegid()) return true;
-    int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
-    count = ::getgroups(static_cast<int>(groups.size()), groups.data());
-    return std::find(groups.begin(), groups.begin() + std::max(count, 0), gid) != groups.end();
-}
-
-// Whether the file's own permission bits let this user write it: the owner's bits for its
-// owner, the group's for a member of its group, the others' for everyone else. Root is no
-// exception: whoever took the write bits away protected the file on purpose.
-bool may_write(const struct stat& file) {
-    if (file.st_uid == ::geteuid()) return file.st_mode & S_IWUSR;
-    if (in_group(file.st_gid)) return file.st_mode & S_IWGRP;
-    return file.st_mode & S_IWOTH;
-}
-
-// Errors of the replacement that say the folder takes no new file (or not one with the old
-// file's owner), while the file itself may still be rewritten.
-bool takes_no_new_file(int error) {
-    return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
-}
-
-// Flushes `fd` to the disk; 0 or the error number. A file system that cannot sync (EINVAL)
-// keeps the data as well as it can.
-int sync_file(int fd) {
-    return calls.fsync(fd) != 0 && errno != EINVAL ? errno : 0;
 }
 
 // Whether the bytes read of a file are a settings file, whole or cut short: one that holds
@@ -171,154 +125,6 @@ bool holds_settings(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string_view items[3];
     return text.size() <= kSettingsFileLimit && settings_items(text, items) != Shape::foreign;
-}
-
-// The names of the new files beside `target`: a dot, its name, ".saving." and six letters
-// or digits. No person picks such a name, so a file of it that no save holds any more is
-// the leftover of a save that was killed.
-constexpr std::string_view kNameLetters = "0123456789abcdefghijklmnopqrstuvwxyz";
-constexpr size_t kNameSuffixLength = 6;
-
-std::string saving_prefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + ".saving.";
-}
-
-bool is_saving_name(std::string_view name, std::string_view prefix) {
-    return name.size() == prefix.size() + kNameSuffixLength && name.starts_with(prefix) &&
-           only_of(name.substr(prefix.size()), kNameLetters);
-}
-
-// Removes the leftovers of killed saves beside `target`: regular files of this user with
-// exactly a new file's name that no running save holds (a save locks its new file). Nothing
-// else is ever removed.
-void remove_leftovers(const std::filesystem::path& target) {
-    const std::string prefix = saving_prefix(target);
-    const std::filesystem::path folder = target.parent_path();
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return;
-    const int dir_fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!is_saving_name(entry->d_name, prefix)) continue;
-        int fd = ::openat(dir_fd, entry->d_name,
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat opened {};
-        struct stat named {};
-        // The name is removed only while it still names the file judged and locked.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
-            ::unlinkat(dir_fd, entry->d_name, 0);
-        ::close(fd);
-    }
-    ::closedir(dir);
-}
-
-// Creates the new file beside `target` under a name no file has yet, and locks it for as
-// long as it is open. O_EXCL refuses a name that exists, a link included, so a link
-// planted there never receives the settings, and two programs in one folder never share
-// a file.
-int create_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
-    static std::minstd_rand names(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
-    const std::string prefix = saving_prefix(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long value = names();
-        std::string name = prefix;
-        for (size_t i = 0; i < kNameSuffixLength; ++i, value /= kNameLetters.size())
-            name += kNameLetters[value % kNameLetters.size()];
-        temp = target.parent_path() / name;
-        int fd =
-            calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes the old bytes back after a failed rewrite in place, as well as the disk allows.
-void put_back(int fd, const std::string& old) {
-    if (::lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old, calls.write) == 0 &&
-        calls.ftruncate(fd, static_cast<off_t>(old.size())) == 0)
-        sync_file(fd);
-}
-
-// Rewrites the file itself, for a folder that takes no new file. This cannot be atomic:
-// the old bytes are read first and the room for the new ones reserved, the new bytes go in
-// one write, and after any failure the old bytes are written back. What remains unguarded
-// is a crash or power loss in the middle, and a disk that refuses the old bytes too.
-int rewrite_in_place(const std::filesystem::path& target, const std::string& text) {
-    int fd = calls.open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0) return errno;
-    struct stat file {};
-    std::string old;
-    int error = ::fstat(fd, &file) != 0 ? errno : 0;
-    // The file opened is judged again: it may not be the one judged before.
-    if (error == 0 && (!S_ISREG(file.st_mode) || !may_write(file))) error = EACCES;
-    if (error == 0) error = read_bounded(fd, kSettingsFileLimit, old);
-    if (error == 0 && !holds_settings(old)) error = kNotASettingsFile;
-    // Reserve the blocks first, so a full disk refuses before a byte is changed.
-    if (error == 0 &&
-        ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size())) != 0 &&
-        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-        error = errno;
-    if (error == 0) {
-        // At the start: the read above moved no offset.
-        ssize_t n;
-        do {
-            n = calls.write(fd, text.data(), text.size());
-        } while (n < 0 && errno == EINTR);
-        if (n != static_cast<ssize_t>(text.size()))
-            error = n < 0 ? errno : ENOSPC;
-        else if (text.size() < old.size() &&
-                 calls.ftruncate(fd, static_cast<off_t>(text.size())) != 0)
-            error = errno;
-        else
-            error = sync_file(fd);
-        if (error != 0) put_back(fd, old);
-    }
-    ::close(fd);
-    return error;
-}
-
-// Makes the rename itself last; 0 or the error number. A folder this user may not read
-// cannot be opened to be synced, and is left to the system.
-int sync_folder(const std::filesystem::path& folder) {
-    const char* name = folder.empty() ? "." : folder.c_str();
-    int fd = calls.open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    int error = sync_file(fd);
-    ::close(fd);
-    return error;
-}
-
-// Writes the new file beside the old one and renames it over it; 0 or the error number.
-// The new file takes the old one's owner, group and mode before it takes its place, and
-// stays open, and so locked, until it has.
-int replace_once(const std::filesystem::path& target, const std::string& text,
-                 const struct stat* old) {
-    std::filesystem::path temp;
-    // A new file gets the usual mode (0666 less the umask); a replacement the old one's.
-    int fd = create_beside(target, old ? 0600 : 0666, temp);
-    if (fd < 0) return errno;
-    int error = write_all(fd, text, calls.write);
-    if (error == 0 && old && ::fchown(fd, old->st_uid, old->st_gid) != 0) error = errno;
-    if (error == 0 && old && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
-    if (error == 0) error = sync_file(fd);
-    if (error == 0 && calls.rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.c_str());
-    ::close(fd);
-    return error;
-}
-
-// Another program's save may take the new file for a leftover in the moment between its
-// creation and its lock; the rename then finds it gone, and the save starts again.
-int replace(const std::filesystem::path& target, const std::string& text, const struct stat* old) {
-    int error = ENOENT;
-    for (int attempt = 0; attempt < 3 && error == ENOENT; ++attempt)
-        error = replace_once(target, text, old);
-    return error;
 }
 
 // The switches at the first `count` places of `line`: "1" is on, anything else (a hand
@@ -404,13 +210,7 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         target = real;
         std::free(real);
     }
-    remove_leftovers(target);
-    int error = replace(target, text, exists ? &old : nullptr);
-    if (error == 0)
-        error = sync_folder(target.parent_path());
-    else if (exists && takes_no_new_file(error))
-        // A folder that takes no new file, or a new file that cannot take the old one's
-        // owner or place: the file itself is rewritten, as its permission allows.
-        error = rewrite_in_place(target, text);
+    const int error =
+        replace_file(target, text, exists ? &old : nullptr, {kSettingsFileLimit, holds_settings});
     if (error != 0) fail(write_fault(error), file);
 }

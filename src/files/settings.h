@@ -143,14 +143,3 @@ void save_settings(const Settings& settings, const std::filesystem::path& file);
 
 // The settings file's text for these settings.
 std::string settings_text(const Settings& settings);
-
-// The system calls through which save_settings writes: the real ones, unless a test puts
-// in one that fails.
-struct SettingsFileCalls {
-    int (*open)(const char* path, int flags, mode_t mode);
-    ssize_t (*write)(int fd, const void* data, size_t size);
-    int (*fsync)(int fd);
-    int (*ftruncate)(int fd, off_t size);
-    int (*rename)(const char* from, const char* to);
-};
-extern SettingsFileCalls settings_file_calls;
