@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/cp437.h"
+#include "base/enum_table.h"
 #include "menus/check_lists.h"
 #include "menus/popups.h"
 #include "screens/help_menu.h"
@@ -56,15 +57,8 @@ constexpr MenuBox kBoxes[] = {
      edit_options},
 };
 
-// Row i is item i: an item added to the enum without its box, or a row out of place,
-// stops the build.
-constexpr bool boxes_in_item_order() {
-    for (size_t i = 0; i < std::size(kBoxes); ++i)
-        if (static_cast<size_t>(kBoxes[i].item) != i) return false;
-    return true;
-}
 static_assert(std::size(kBoxes) == kMenuItemCount, "every menu item has its box");
-static_assert(boxes_in_item_order(), "kBoxes lists the items in their order");
+static_assert(rows_in_enum_order(kBoxes, &MenuBox::item), "kBoxes lists the items in their order");
 
 // Draws the item's highlight and box on the bar's overlay, shows them, and runs its pop-up.
 void open_item(const MenuContext& menu, MenuKeys& keys, MenuItem item, Overlay& bar) {

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "base/enum_table.h"
+
 namespace {
 
 struct ColorRow {
@@ -49,14 +51,8 @@ constexpr ColorRow kColors[] = {
     {ColorRole::left_behind, {7, 0}},
 };
 
-// Row i of the table is role i, so a role added to the enum without its row, or a row out
-// of place, stops the build.
-constexpr bool rows_in_role_order() {
-    for (size_t i = 0; i < std::size(kColors); ++i)
-        if (static_cast<size_t>(kColors[i].role) != i) return false;
-    return true;
-}
-static_assert(rows_in_role_order(), "kColors lists the roles in their order");
+static_assert(rows_in_enum_order(kColors, &ColorRow::role),
+              "kColors lists the roles in their order");
 static_assert(std::size(kColors) == static_cast<size_t>(ColorRole::role_count),
               "every role has its row in kColors");
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "base/cp437.h"
+#include "base/enum_table.h"
 #include "console/keys.h"
 
 namespace {
@@ -16,15 +17,9 @@ constexpr MenuKey kMenuKeys[] = {
     {MenuItem::options, scan::kF8, "f8 Options", 69, 68, 80, 70},
 };
 
-// Row i is item i: an item added to the enum without its key, or a row out of place,
-// stops the build.
-constexpr bool menu_keys_in_item_order() {
-    for (size_t i = 0; i < std::size(kMenuKeys); ++i)
-        if (static_cast<size_t>(kMenuKeys[i].item) != i) return false;
-    return true;
-}
 static_assert(std::size(kMenuKeys) == kMenuItemCount, "every menu item has its key");
-static_assert(menu_keys_in_item_order(), "kMenuKeys lists the items in their order");
+static_assert(rows_in_enum_order(kMenuKeys, &MenuKey::item),
+              "kMenuKeys lists the items in their order");
 
 constexpr KeyRow kKeys[] = {
     {.scan = scan::kF6, .kind = CommandKind::reopen_menu},
