@@ -1,5 +1,7 @@
-// The console back-end on a real terminal, through ncursesw. The only file that
-// knows about curses is terminal_backend.cpp.
+// The console back-end on a real terminal, through ncursesw. Only the back-end's files,
+// console/terminal_*.cpp, know about curses: the terminal taken over and given back
+// (terminal_backend.cpp), signals (terminal_signals.cpp), the terminal's description
+// (terminal_terminfo.cpp), painting (terminal_paint.cpp), and input (terminal_input.cpp).
 #pragma once
 
 #include <memory>
