@@ -42,7 +42,7 @@ void turn_off_flow_control() {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+TerminalBackend::TerminalBackend(const TerminalLook& look) : state_(std::make_unique<State>(look)) {
     choose_locale();
     // Our handlers go in first, so curses leaves SIGINT and SIGTERM to us.
     terminal::install_signal_handlers();

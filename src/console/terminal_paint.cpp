@@ -4,10 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "base/cp437.h"
 #include "console/terminal_state.h"
@@ -24,30 +21,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // The 16 colours in the PC numbering (1 blue, 4 red) as ANSI colours (1 red, 4 blue).
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-// The yellow that highlights a word category.
-constexpr int kHighlightYellow = 14;
-// The drill's main colours, bright white on blue: with 16 colours they are colour pair 0,
-// so that the commonest cell, a typed letter among them, needs no colour sequence.
-constexpr int kMainFg = 15;
-constexpr int kMainBg = 1;
-
-// The request shown while the window is below 80 x 25. A window one row short (most
-// terminals open with 24 rows) is told how to get that row.
-std::vector<std::string> size_request(int rows, int cols) {
-    char sizes[64];
-    std::snprintf(sizes, sizeof sizes, "needs %d x %d, this window is %d x %d", kCols, kRows, cols,
-                  rows);
-    std::vector<std::string> lines = {"Satzwandlerei", sizes, ""};
-    if (rows == kRows - 1 && cols >= kCols) {
-        lines.insert(lines.end(), {"Please make the window one row taller:",
-                                   "drag its lower edge down by one row,",
-                                   "or set 25 rows in the terminal's preferences."});
-    } else {
-        lines.push_back("Please make the window larger.");
-    }
-    lines.push_back("The drill goes on as soon as it fits.");
-    return lines;
-}
 
 }  // namespace
 
@@ -72,7 +45,8 @@ void TerminalBackend::State::set_up_colours() {
 void TerminalBackend::State::use_main_colours_in_pair0(bool main) {
     if (colours != ColourMode::sixteen) return;
     if (main)
-        assume_default_colors(kAnsiOf[kMainFg & 7] + 8, kAnsiOf[kMainBg]);
+        assume_default_colors(kAnsiOf[look.main_fg & 7] + (look.main_fg & 8),
+                              kAnsiOf[look.main_bg & 7]);
     else
         assume_default_colors(-1, -1);
 }
@@ -82,7 +56,7 @@ short TerminalBackend::State::pair_of(int fg, int bg) {
     short pair = 0;
     switch (colours) {
         case ColourMode::sixteen:
-            if (fg == kMainFg && bg == kMainBg) return 0;
+            if (fg == look.main_fg && bg == look.main_bg) return 0;
             pair = static_cast<short>(1 + fg * 8 + bg);
             if (!pair_ready[static_cast<size_t>(pair)])
                 init_pair(pair, static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
@@ -111,7 +85,7 @@ attr_t TerminalBackend::State::attrs_of(int& fg, int bg) const {
         attrs |= A_REVERSE;
         // A reversed cell shows no foreground colour: the highlighted words would look
         // like the white ones beside them.
-        if (fg == kHighlightYellow) attrs |= A_UNDERLINE;
+        if (fg == look.highlight_fg) attrs |= A_UNDERLINE;
     }
     return attrs;
 }
@@ -172,7 +146,7 @@ void TerminalBackend::State::show_size_request() {
     show_cursor(false);
     use_main_colours_in_pair0(false);  // the request is in the terminal's own colours
     werase(stdscr);
-    const std::vector<std::string> lines = size_request(LINES, COLS);
+    const std::vector<std::string> lines = look.size_request(LINES, COLS);
     const int count = static_cast<int>(lines.size());
     const int top = LINES > count ? (LINES - count) / 2 : 0;
     for (int i = 0; i < count && top + i < LINES; ++i) {

@@ -43,6 +43,9 @@ std::string enter_sequence();
 }  // namespace terminal
 
 struct TerminalBackend::State {
+    explicit State(const TerminalLook& look) : look(look) {}
+
+    TerminalLook look;  // the program's main and highlight colours and its size request
     SCREEN* screen = nullptr;
     bool ended = false;
     terminal::ColourMode colours = terminal::ColourMode::none;
