@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "console/terminal_backend.h"
 #include "session/driver.h"
+#include "ui/terminal_look.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int run_drill(const ContentTables* own_items) {
     }
     std::optional<TerminalBackend> terminal;
     try {
-        terminal.emplace();
+        terminal.emplace(terminal_look());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "satzwandlerei: %s\n", error.what());
         return kExitUsage;

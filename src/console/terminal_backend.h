@@ -1,9 +1,12 @@
-// The console back-end on a real terminal, through ncursesw. The only file that
-// knows about curses is terminal_backend.cpp.
+// The console back-end on a real terminal, through ncursesw. Only the back-end's files,
+// console/terminal_*.cpp, know about curses: the terminal taken over and given back
+// (terminal_backend.cpp), signals (terminal_signals.cpp), the terminal's description
+// (terminal_terminfo.cpp), painting (terminal_paint.cpp), and input (terminal_input.cpp).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 
@@ -14,10 +17,20 @@ struct TerminalGone {
     int signal_number;
 };
 
+// What the program tells the back-end about its own screen; colours are numbered as in a
+// Cell. With 16 colours the main colours are pair 0, so the commonest cell, a typed letter
+// among them, sends no colour sequence.
+struct TerminalLook {
+    int main_fg;       // foreground of the main colours
+    int main_bg;       // background of the main colours
+    int highlight_fg;  // highlighted words: underlined where a terminal without colours reverses
+    std::vector<std::string> (*size_request)(int rows, int cols);  // shown while below 80 x 25
+};
+
 class TerminalBackend : public Backend {
   public:
     // Takes over the terminal (curses mode, keypad, colours, signal handlers).
-    TerminalBackend();
+    explicit TerminalBackend(const TerminalLook& look);
     // Restores the terminal if end() was not called.
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;

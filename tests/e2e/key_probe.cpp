@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/terminal_backend.h"
+#include "ui/terminal_look.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void draw_colour_strip(Console& con) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TerminalBackend terminal;
+    TerminalBackend terminal(terminal_look());  // the drill's colours and size request
     Console con;
     con.backend = &terminal;
     try {

@@ -1,0 +1,233 @@
+// Painting: the terminal's colours and their pairs, each cell in its curses form, the page
+// brought to the screen with only what changed, the cursor, and the size request while the
+// window is too small.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "base/cp437.h"
+#include "console/terminal_state.h"
+
+using terminal::ColourMode;
+using terminal::SteadyClock;
+
+namespace {
+
+// The shortest time between two screen updates of an animation: one frame of a 60 Hz
+// display. Steps that come faster are drawn together, as the display would show them.
+constexpr double kFrameSeconds = 1.0 / 60;
+
+// The 16 colours in the PC numbering (1 blue, 4 red) as ANSI colours (1 red, 4 blue).
+constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+// Colour pairs: with 16 colours one pair per foreground and background (1..128), and the
+// main colours in pair 0; with 8, pair 0 is white on black and the foreground is stored
+// inverted.
+void TerminalBackend::State::set_up_colours() {
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 16 && COLOR_PAIRS > 128) {
+        colours = ColourMode::sixteen;
+        use_main_colours_in_pair0(true);
+    } else if (COLOR_PAIRS >= 64) {
+        colours = ColourMode::eight;
+    }
+    pair_ready.reset();
+    pair_ready.set(0);  // curses' own: the main colours, or white on black with 8 colours
+}
+
+// With 16 colours, pair 0 holds the main colours while the page shows: curses leaves each
+// update in pair 0's colours, so a following update in the main colours sends no colour
+// at all. The size request has the terminal's own colours in it.
+void TerminalBackend::State::use_main_colours_in_pair0(bool main) {
+    if (colours != ColourMode::sixteen) return;
+    if (main)
+        assume_default_colors(kAnsiOf[look.main_fg & 7] + (look.main_fg & 8),
+                              kAnsiOf[look.main_bg & 7]);
+    else
+        assume_default_colors(-1, -1);
+}
+
+// The pair of a foreground (0-15) and background (0-7), set up at its first use.
+short TerminalBackend::State::pair_of(int fg, int bg) {
+    short pair = 0;
+    switch (colours) {
+        case ColourMode::sixteen:
+            if (fg == look.main_fg && bg == look.main_bg) return 0;
+            pair = static_cast<short>(1 + fg * 8 + bg);
+            if (!pair_ready[static_cast<size_t>(pair)])
+                init_pair(pair, static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
+            break;
+        case ColourMode::eight:
+            pair = static_cast<short>((7 - (fg & 7)) * 8 + bg);
+            if (!pair_ready[static_cast<size_t>(pair)])
+                init_pair(pair, kAnsiOf[fg & 7], kAnsiOf[bg]);
+            break;
+        case ColourMode::none:
+            return 0;
+    }
+    pair_ready.set(static_cast<size_t>(pair));
+    return pair;
+}
+
+// Attributes of a cell; takes the blink bit off `fg`.
+attr_t TerminalBackend::State::attrs_of(int& fg, int bg) const {
+    attr_t attrs = A_NORMAL;
+    if (fg >= 16) {
+        attrs |= A_BLINK;
+        fg -= 16;
+    }
+    if (fg >= 8 && colours != ColourMode::sixteen) attrs |= A_BOLD;
+    if (colours == ColourMode::none && bg != 0) {
+        attrs |= A_REVERSE;
+        // A reversed cell shows no foreground colour: the highlighted words would look
+        // like the white ones beside them.
+        if (fg == look.highlight_fg) attrs |= A_UNDERLINE;
+    }
+    return attrs;
+}
+
+void TerminalBackend::State::cell_to_curses(const Cell& cell, cchar_t& wide) {
+    int fg = cell.fg & 31;
+    int bg = cell.bg & 7;
+    attr_t attrs = attrs_of(fg, bg);
+    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+    setcchar(&wide, text, attrs, pair_of(fg, bg), nullptr);
+}
+
+void TerminalBackend::State::show_cursor(bool on) {
+    if (on == cursor_on) return;
+    curs_set(on ? 1 : 0);
+    cursor_on = on;
+}
+
+// Brings stdscr up to the last page and lets curses send what changed. The cursor is
+// hidden before the update and shown after it, so it never wanders over the screen.
+void TerminalBackend::State::paint() {
+    // A row that has not changed, the most of them, costs one comparison. In a changed
+    // row the cells from the first change to the last go to curses in one call (which
+    // copies them without moving the cursor, so the bottom-right cell is no exception),
+    // and a cell like the one before it takes that one's curses form.
+    constexpr size_t kRowBytes = kCols * sizeof(Cell);
+    cchar_t line[kCols];
+    for (int row = 0; row < kRows; ++row) {
+        const Cell* now = &page[static_cast<size_t>(row * kCols)];
+        Cell* was = &drawn[static_cast<size_t>(row * kCols)];
+        int first = 0, last = kCols - 1;
+        if (drawn_valid) {
+            if (std::memcmp(was, now, kRowBytes) == 0) continue;
+            while (was[first] == now[first]) ++first;
+            while (was[last] == now[last]) --last;
+        }
+        for (int col = first; col <= last; ++col) {
+            if (col > first && now[col] == now[col - 1])
+                line[col] = line[col - 1];
+            else
+                cell_to_curses(now[col], line[col]);
+        }
+        mvwadd_wchnstr(stdscr, row, first, &line[first], last - first + 1);
+        std::memcpy(was, now, kRowBytes);
+    }
+    drawn_valid = true;
+    const bool cursor_shown = cursor.row > 0;
+    if (!cursor_shown) show_cursor(false);
+    leaveok(stdscr, cursor_shown ? FALSE : TRUE);  // a hidden cursor needs no moves to park it
+    if (cursor_shown) wmove(stdscr, cursor.row - 1, cursor.col - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (cursor_shown) show_cursor(true);
+}
+
+// A short request, centred and cut to whatever fits: nothing is drawn outside the screen.
+void TerminalBackend::State::show_size_request() {
+    show_cursor(false);
+    use_main_colours_in_pair0(false);  // the request is in the terminal's own colours
+    werase(stdscr);
+    const std::vector<std::string> lines = look.size_request(LINES, COLS);
+    const int count = static_cast<int>(lines.size());
+    const int top = LINES > count ? (LINES - count) / 2 : 0;
+    for (int i = 0; i < count && top + i < LINES; ++i) {
+        int length = static_cast<int>(lines[i].size());
+        int shown = length < COLS ? length : COLS;
+        mvwaddnstr(stdscr, top + i, (COLS - shown) / 2, lines[i].c_str(), shown);
+    }
+    drawn_valid = false;
+    clearok(curscr, TRUE);
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// After a size change: the request while too small, else a full repaint of the last page.
+void TerminalBackend::State::on_resize() {
+    too_small = LINES < kRows || COLS < kCols;
+    if (too_small) {
+        show_size_request();
+        return;
+    }
+    use_main_colours_in_pair0(true);
+    werase(stdscr);
+    drawn_valid = false;
+    clearok(curscr, TRUE);
+    if (have_page) {
+        paint();
+    } else {
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+}
+
+// Takes the window size from the terminal after SIGWINCH (or a return from a stop); with
+// `repaint` the screen is drawn anew also when the size is the same.
+void TerminalBackend::State::follow_size(bool repaint) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS)) {
+        resize_term(size.ws_row, size.ws_col);
+        terminal::set_leave_bytes(terminal::leave_sequence(LINES));
+        repaint = true;
+    }
+    if (repaint) on_resize();
+}
+
+// The page handed over last goes out now. Keys typed before it appears are older than it.
+void TerminalBackend::State::show_page() {
+    page_due = false;
+    if (!looked_a_moment_ago()) drain();
+    presses_at_show = decoder.presses;
+    screen_fresh = true;
+    if (!too_small) paint();
+    shown_at = SteadyClock::now();
+}
+
+// True when a wait or sleep of `seconds` right after a new page is a step of an animation
+// faster than the display: the step is not drawn, its time is owed, and the program runs
+// on at once. Once a frame's worth is owed, the latest page goes out and the owed time is
+// waited with the step that completes it.
+bool TerminalBackend::State::runs_on(double seconds) {
+    if (!page_due || time_owed + seconds >= kFrameSeconds) return false;
+    if (SteadyClock::now() - shown_at >= std::chrono::duration<double>(kFrameSeconds)) return false;
+    time_owed += seconds;
+    return true;
+}
+
+void TerminalBackend::show(const Page& page, CursorSpot cursor) {
+    State& s = *state_;
+    s.page = page;
+    s.cursor = cursor;
+    s.have_page = true;
+    if (s.ended) return;
+    // It goes out when the program next waits or sleeps: a step of a fast animation may be
+    // drawn together with the next ones.
+    s.page_due = true;
+}
+
+void TerminalBackend::bell() {
+    State& s = *state_;
+    if (s.ended) return;
+    if (s.page_due) s.show_page();  // the bell answers what is on the screen
+    beep();
+}
