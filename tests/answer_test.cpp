@@ -5,10 +5,30 @@
 
 namespace {
 
-// Item 1 in the Present; the passive "Der Ball wird geworfen." carries the blanks.
-std::string passdef(const std::string& options) {
-    return "1000000\r\n" + options + "\r\n .0625 \r\n";
-}
+// Item 1 in the Present; the passive "Der Ball wird geworfen." carries the blanks of the
+// verbs, the bell sounds, the flag is the fastest.
+const Settings kVerbs = [] {
+    Settings s = kAllTenses;
+    s.tenses = only_tenses({Tense::present});
+    return s;
+}();
+// The same without the bell.
+const Settings kVerbsNoBell = [] {
+    Settings s = kVerbs;
+    s.beep = false;
+    return s;
+}();
+// The active "Man wirft den Ball." carries the blank of the verb.
+const Settings kActiveVerb = [] {
+    Settings s = kVerbs;
+    s.direction = Direction::rodizav_to_active;
+    return s;
+}();
+const Settings kActiveVerbNoBell = [] {
+    Settings s = kActiveVerb;
+    s.beep = false;
+    return s;
+}();
 
 struct Outcome {
     QuestionEnd end = QuestionEnd::finished;
@@ -18,8 +38,8 @@ struct Outcome {
     std::string passive;     // row 16 text of the passive sentence
 };
 
-Outcome answer_item(int item, const std::string& keys, const std::string& options) {
-    ProgramRun run(keys, passdef(options));
+Outcome answer_item(int item, const std::string& keys, const Settings& settings = kVerbs) {
+    ProgramRun run(keys, settings);
     run.prepare_question(item);
     Outcome out;
     try {
@@ -35,32 +55,37 @@ Outcome answer_item(int item, const std::string& keys, const std::string& option
 }
 
 TEST(AnswerEntry, KeystrokesAreCountedAsTheyAreJudged) {
+    // No blank switch on; only the subjects', which the passive, having no agent, lacks.
+    Settings nothing = kVerbs;
+    nothing.blanks = only_blanks({});
+    Settings subjects = kVerbs;
+    subjects.blanks = only_blanks({BlankKind::subject});
     struct Case {
         const char* name;
         const char* keys;
-        const char* options;
+        Settings settings;
         int total, correct, perfect, bells;
         bool shows_gut;
     };
     const Case cases[] = {
-        {"all right", "\"wirdgeworfen\"", "11111010", 12, 12, 1, 0, false},
-        {"three wrong, then right", "x y z \"wirdgeworfen\"", "11111010", 15, 12, 0, 3, true},
-        {"no bell without Sound Beep", "x y z \"wirdgeworfen\"", "10111010", 15, 12, 0, 0, true},
-        {"capital for a small letter", "W \"wirdgeworfen\"", "11111010", 13, 12, 0, 1, true},
-        {"space first is judged", "Space \"wirdgeworfen\"", "11111010", 13, 12, 0, 1, true},
-        {"later spaces are ignored", "w Space i Space Space \"rdgeworfen\"", "11111010", 12, 12, 1,
-         0, false},
-        {"enter and backspace are wrong", "Enter Backspace \"wirdgeworfen\"", "11111010", 14, 12, 0,
-         2, true},
-        {"extended keys are ignored", "w Home PgDn F3 \"irdgeworfen\"", "11111010", 12, 12, 1, 0,
+        {"all right", "\"wirdgeworfen\"", kVerbs, 12, 12, 1, 0, false},
+        {"three wrong, then right", "x y z \"wirdgeworfen\"", kVerbs, 15, 12, 0, 3, true},
+        {"no bell without Sound Beep", "x y z \"wirdgeworfen\"", kVerbsNoBell, 15, 12, 0, 0, true},
+        {"capital for a small letter", "W \"wirdgeworfen\"", kVerbs, 13, 12, 0, 1, true},
+        {"space first is judged", "Space \"wirdgeworfen\"", kVerbs, 13, 12, 0, 1, true},
+        {"later spaces are ignored", "w Space i Space Space \"rdgeworfen\"", kVerbs, 12, 12, 1, 0,
          false},
-        {"F10 first shows the answer", "F10", "11111010", 0, 0, 0, 0, true},
-        {"F10 during the entry", "w i F10", "11111010", 2, 2, 0, 0, true},
-        {"nothing blanked", "q", "11111000", 0, 0, 0, 0, true},
-        {"switch on, no such word", "q", "11111100", 0, 0, 1, 0, false},
+        {"enter and backspace are wrong", "Enter Backspace \"wirdgeworfen\"", kVerbs, 14, 12, 0, 2,
+         true},
+        {"extended keys are ignored", "w Home PgDn F3 \"irdgeworfen\"", kVerbs, 12, 12, 1, 0,
+         false},
+        {"F10 first shows the answer", "F10", kVerbs, 0, 0, 0, 0, true},
+        {"F10 during the entry", "w i F10", kVerbs, 2, 2, 0, 0, true},
+        {"nothing blanked", "q", nothing, 0, 0, 0, 0, true},
+        {"switch on, no such word", "q", subjects, 0, 0, 1, 0, false},
     };
     for (const Case& c : cases) {
-        Outcome out = answer_item(1, c.keys, c.options);
+        Outcome out = answer_item(1, c.keys, c.settings);
         EXPECT_EQ(out.end, QuestionEnd::finished) << c.name;
         EXPECT_EQ(out.scores.total_keys, c.total) << c.name;
         EXPECT_EQ(out.scores.correct_keys, c.correct) << c.name;
@@ -76,7 +101,7 @@ TEST(AnswerEntry, KeystrokesAreCountedAsTheyAreJudged) {
 }
 
 TEST(AnswerEntry, EscInTheMiddleEndsTheSessionKeepingTheKeystrokes) {
-    Outcome out = answer_item(1, "w i x Esc", "11111010");
+    Outcome out = answer_item(1, "w i x Esc");
     EXPECT_EQ(out.end, QuestionEnd::escaped);
     EXPECT_EQ(out.scores.total_keys, 3);
     EXPECT_EQ(out.scores.correct_keys, 2);
@@ -87,17 +112,17 @@ TEST(AnswerEntry, EscInTheMiddleEndsTheSessionKeepingTheKeystrokes) {
 TEST(AnswerEntry, UmlautsFromAltKeysPlainLettersAndAGermanKeyboard) {
     // Item 82: "Das Klavierstück wird jeden Tag von dir geübt." with the verbs blanked.
     for (const char* keys : {"\"wirdge\" Alt+U \"bt\"", "\"wirdgeubt\"", "\"wirdgeübt\""}) {
-        Outcome out = answer_item(82, keys, "11111010");
+        Outcome out = answer_item(82, keys);
         EXPECT_EQ(out.scores.perfect_items, 1) << keys;
         EXPECT_EQ(out.scores.total_keys, 9) << keys;
     }
-    Outcome capital = answer_item(82, "\"wirdge\" U u \"bt\"", "11111010");
+    Outcome capital = answer_item(82, "\"wirdge\" U u \"bt\"");
     EXPECT_EQ(capital.scores.total_keys, 10);
     EXPECT_EQ(capital.scores.perfect_items, 0);
 }
 
 TEST(AnswerEntry, RightLettersAreWrittenInTheirOwnCaseAndColour) {
-    ProgramRun run("w i", passdef("11111010"));
+    ProgramRun run("w i", kVerbs);
     run.prepare_question(1);
     try {
         ask_question(run.p);
@@ -105,12 +130,12 @@ TEST(AnswerEntry, RightLettersAreWrittenInTheirOwnCaseAndColour) {
     }
     const Page& s = run.screen();
     EXPECT_EQ(text_of(s, 16, 39, 4), "wi__");
-    EXPECT_EQ(cell_of(s, 16, 39), (Cell{'w', 15, 1}));
+    EXPECT_EQ(cell_of(s, 16, 39), cell_in(ColorRole::rodizav_words, 'w'));
 }
 
 // "Der Ball wird geworfen.": the blanks start in columns 39 and 44 of row 16.
 TEST(AnswerEntry, CursorStandsOnTheNextBlankToFill) {
-    ProgramRun run("w x i \"rd\" F1 Esc g Esc", passdef("11111010"));
+    ProgramRun run("w x i \"rd\" F1 Esc g Esc", kVerbs);
     run.prepare_question(1);
     EXPECT_EQ(ask_question(run.p), QuestionEnd::escaped);
     const std::vector<CursorSpot> expected = {
@@ -128,7 +153,7 @@ TEST(AnswerEntry, CursorStandsOnTheNextBlankToFill) {
 
 TEST(AnswerEntry, CursorIsHiddenOnceTheAnswerIsComplete) {
     for (const char* keys : {"\"wirdgeworfen\"", "w F10"}) {
-        ProgramRun run(keys, passdef("11111010"));
+        ProgramRun run(keys, kVerbs);
         run.prepare_question(1);
         ask_question(run.p);
         EXPECT_EQ(run.backend.cursor, CursorSpot{}) << keys << ": the praise shows no cursor";
@@ -151,12 +176,11 @@ int first_blank(const Page& page, int row) {
 // A refused key shows on its blank in the refused key's colours until the next key or
 // 0.3 s, then the blank is back as it was; the bell and the score go on as before.
 TEST(AnswerEntry, RefusedKeyShowsOnItsBlankForAMoment) {
-    const Cell flash_colours = {0, 12, 0};
     const unsigned char dot = 0xFA;
     struct Case {
         const char* name;
         const char* keys;
-        const char* options;
+        Settings settings;
         int row;              // the row of the sentence with the blanks
         int letters_before;   // right letters typed before the refused key
         unsigned char shown;  // what the refused key shows
@@ -165,23 +189,21 @@ TEST(AnswerEntry, RefusedKeyShowsOnItsBlankForAMoment) {
     };
     // Passive: "Der Ball wird geworfen." (12 letters); active: "Man wirft den Ball." (5).
     const Case cases[] = {
-        {"wrong letter, bell on", "x \"wirdgeworfen\"", "11111010", 16, 0, 'x', 0.3, 1, 13, 12},
-        {"wrong letter, bell off", "x \"wirdgeworfen\"", "10111010", 16, 0, 'x', 0.3, 0, 13, 12},
-        {"the right letter at once ends it", "x ~w \"irdgeworfen\"", "11111010", 16, 0, 'x', 0.15,
-         1, 13, 12},
-        {"a capital", "w I \"irdgeworfen\"", "11111010", 16, 1, 'I', 0.3, 1, 13, 12},
-        {"Space as the first key", "Space \"wirdgeworfen\"", "11111010", 16, 0, dot, 0.3, 1, 13,
-         12},
-        {"Enter", "\"wi\" Enter \"rdgeworfen\"", "11111010", 16, 2, dot, 0.3, 1, 13, 12},
-        {"Backspace", "w Backspace \"irdgeworfen\"", "11111010", 16, 1, dot, 0.3, 1, 13, 12},
-        {"an umlaut from Alt+A", "w Alt+A \"irdgeworfen\"", "11111010", 16, 1, 0x84, 0.3, 1, 13,
-         12},
-        {"active sentence", "\"wi\" q \"rft\"", "11110010", 10, 2, 'q', 0.3, 1, 6, 5},
-        {"active sentence, bell off", "q \"wirft\"", "10110010", 10, 0, 'q', 0.3, 0, 6, 5},
+        {"wrong letter, bell on", "x \"wirdgeworfen\"", kVerbs, 16, 0, 'x', 0.3, 1, 13, 12},
+        {"wrong letter, bell off", "x \"wirdgeworfen\"", kVerbsNoBell, 16, 0, 'x', 0.3, 0, 13, 12},
+        {"the right letter at once ends it", "x ~w \"irdgeworfen\"", kVerbs, 16, 0, 'x', 0.15, 1,
+         13, 12},
+        {"a capital", "w I \"irdgeworfen\"", kVerbs, 16, 1, 'I', 0.3, 1, 13, 12},
+        {"Space as the first key", "Space \"wirdgeworfen\"", kVerbs, 16, 0, dot, 0.3, 1, 13, 12},
+        {"Enter", "\"wi\" Enter \"rdgeworfen\"", kVerbs, 16, 2, dot, 0.3, 1, 13, 12},
+        {"Backspace", "w Backspace \"irdgeworfen\"", kVerbs, 16, 1, dot, 0.3, 1, 13, 12},
+        {"an umlaut from Alt+A", "w Alt+A \"irdgeworfen\"", kVerbs, 16, 1, 0x84, 0.3, 1, 13, 12},
+        {"active sentence", "\"wi\" q \"rft\"", kActiveVerb, 10, 2, 'q', 0.3, 1, 6, 5},
+        {"active sentence, bell off", "q \"wirft\"", kActiveVerbNoBell, 10, 0, 'q', 0.3, 0, 6, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramRun run(c.keys, passdef(c.options));
+        ProgramRun run(c.keys, c.settings);
         run.prepare_question(1);
         std::vector<Shown> shown;
         run.backend.on_show = [&](const Page& page) { shown.push_back({page, run.backend.clock}); };
@@ -193,14 +215,13 @@ TEST(AnswerEntry, RefusedKeyShowsOnItsBlankForAMoment) {
         size_t flash = 0;
         int flashes = 0;
         for (size_t i = 0; i < shown.size(); ++i) {
-            const Cell cell = cell_of(shown[i].page, c.row, col);
-            if (cell.fg == flash_colours.fg && cell.bg == flash_colours.bg) {
+            if (painted_in(cell_of(shown[i].page, c.row, col), ColorRole::refused_key)) {
                 flash = i;
                 ++flashes;
             }
         }
         ASSERT_EQ(flashes, 1) << "one screen shows the refused key";
-        EXPECT_EQ(cell_of(shown[flash].page, c.row, col), (Cell{c.shown, 12, 0}));
+        EXPECT_EQ(cell_of(shown[flash].page, c.row, col), cell_in(ColorRole::refused_key, c.shown));
         ASSERT_LT(flash + 1, shown.size());
         EXPECT_EQ(cell_of(shown[flash + 1].page, c.row, col), blank) << "then the blank";
         EXPECT_NEAR(shown[flash + 1].clock - shown[flash].clock, c.lasts, 1e-9);
@@ -221,7 +242,7 @@ TEST(AnswerEntry, RefusedKeyShowsOnItsBlankForAMoment) {
 // Keys that reach the program together with a refused key end its showing before it is
 // seen, and are taken in their order, none lost.
 TEST(AnswerEntry, KeysTypedTogetherWithARefusedKeyAreAllTaken) {
-    ProgramRun run("\"rdgeworfen\"", passdef("11111010"));
+    ProgramRun run("\"rdgeworfen\"", kVerbs);
     run.prepare_question(1);
     bool typed = false;
     run.backend.on_key_wait = [&] {
@@ -230,7 +251,9 @@ TEST(AnswerEntry, KeysTypedTogetherWithARefusedKeyAreAllTaken) {
         run.backend.queue = {"w", "x", "i"};  // "x" refused between two right letters
     };
     int flashes = 0;
-    run.backend.on_show = [&](const Page& page) { flashes += cell_of(page, 16, 40).bg == 0; };
+    run.backend.on_show = [&](const Page& page) {
+        flashes += painted_in(cell_of(page, 16, 40), ColorRole::refused_key);
+    };
     ASSERT_EQ(ask_question(run.p), QuestionEnd::finished);
     EXPECT_EQ(flashes, 0);
     EXPECT_EQ(text_of(run.con.pages[0], 16, 30, 23), "Der Ball wird geworfen.");
@@ -240,11 +263,12 @@ TEST(AnswerEntry, KeysTypedTogetherWithARefusedKeyAreAllTaken) {
 
 // After a refused key the cursor is back on the blank the next letter goes to.
 TEST(AnswerEntry, CursorIsBackOnItsBlankAfterARefusedKey) {
-    ProgramRun run("w x", passdef("11111010"));
+    ProgramRun run("w x", kVerbs);
     run.prepare_question(1);
     std::vector<CursorSpot> during;
     run.backend.on_show = [&](const Page& page) {
-        if (cell_of(page, 16, 40).bg == 0) during.push_back(run.backend.cursor);
+        if (painted_in(cell_of(page, 16, 40), ColorRole::refused_key))
+            during.push_back(run.backend.cursor);
     };
     try {
         ask_question(run.p);
@@ -257,7 +281,7 @@ TEST(AnswerEntry, CursorIsBackOnItsBlankAfterARefusedKey) {
 }
 
 TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
-    ProgramRun run("\"wirdgeworfen\"", passdef("11111010"));
+    ProgramRun run("\"wirdgeworfen\"", kVerbs);
     run.prepare_question(1);
     std::vector<int> flag_columns;
     run.backend.on_show = [&](const Page& page) {
@@ -271,7 +295,7 @@ TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
                                          "Spitze!", "Weiter so!", "Toll!"};
     EXPECT_TRUE(words.count(praise)) << praise;
     EXPECT_EQ(text_of(run.con.pages[0], 21, 4, static_cast<int>(praise.size())), praise);
-    EXPECT_EQ(cell_of(run.con.pages[0], 21, 4).bg, 4);
+    EXPECT_EQ(cell_of(run.con.pages[0], 21, 4), cell_in(ColorRole::message_row, praise[0]));
     ASSERT_FALSE(flag_columns.empty());
     int last = 79 - static_cast<int>(praise.size());
     EXPECT_EQ(*std::max_element(flag_columns.begin(), flag_columns.end()), last + 1)
@@ -287,7 +311,9 @@ TEST(FinishItem, PerfectItemsPraiseWordTravelsAndComesBack) {
 
 TEST(FinishItem, AKeyDuringTheFlagEndsTheTripAndTheItem) {
     // At the slowest speed one trip takes minutes; a key pressed on the way ends it at once.
-    ProgramRun run("\"wirdgeworfen\"", "1000000\r\n11111010\r\n 256 \r\n");
+    Settings slowest = kVerbs;
+    slowest.praise_speed = kSlowestPraiseSpeed;
+    ProgramRun run("\"wirdgeworfen\"", slowest);
     run.prepare_question(1);
     int shows_after_key = 0;
     bool pressed = false;
@@ -314,7 +340,7 @@ TEST(FinishItem, AKeyDuringTheFlagEndsTheTripAndTheItem) {
 
 TEST(FinishItem, KeysPressedDuringThePausesAreDroppedByTheNextQuestion) {
     // One wrong letter: no flag, so both keys arrive in the pauses of one and two seconds.
-    ProgramRun run("q \"wirdgeworfen\" ~x ~y", passdef("11111010"));
+    ProgramRun run("q \"wirdgeworfen\" ~x ~y", kVerbs);
     run.prepare_question(1);
     ask_question(run.p);
     EXPECT_EQ(run.backend.queue.size(), 2u) << "the keys wait";

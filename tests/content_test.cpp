@@ -30,8 +30,8 @@ TEST(LoadContent, ConjugationTablesAreIndexedByVerbTimeAndPerson) {
     EXPECT_EQ(c.modal_forms[1][1], "soll");
     EXPECT_EQ(c.praise_words[1], "Gut!");
     EXPECT_EQ(c.praise_words[6], "Weiter so!");  // a field may hold a blank
-    EXPECT_EQ(c.tense_names[4], "Pres. Perf.");
-    EXPECT_EQ(c.tense_names[7], "Modal Aux.");
+    EXPECT_EQ(c.tense_names[tense_number(Tense::present_perfect)], "Pres. Perf.");
+    EXPECT_EQ(c.tense_names[tense_number(Tense::modal)], "Modal Aux.");
 }
 
 TEST(LoadContent, ItemFieldsLandInTheirTablesAsCp437) {

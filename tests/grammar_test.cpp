@@ -1,4 +1,4 @@
-// The grammar engine: word lists, categories and the seven tenses.
+// The grammar engine: word lists, categories and the tenses.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -43,9 +43,9 @@ struct Question {
         load_content(content);
         detach_end_marks(content, words, item);
     }
-    Built build(int tense, int modal) {
+    Built build(Tense tense, int modal) {
         split_sentences(content, words, item);
-        build_tense(content, words, item, tense_of(tense), modal);
+        build_tense(content, words, item, tense, modal);
         return built(words);
     }
 };
@@ -62,7 +62,7 @@ void expect_tenses(int item, int modal, const std::vector<TenseCase>& cases) {
     Question q(item);
     for (const auto& c : cases) {
         SCOPED_TRACE("tense " + std::to_string(c.tense));
-        const Built b = q.build(c.tense, modal);
+        const Built b = q.build(tense_of(c.tense), modal);
         EXPECT_EQ(b.active, c.active);
         EXPECT_EQ(b.active_categories, c.active_categories);
         EXPECT_EQ(b.passive, c.passive);
@@ -132,7 +132,7 @@ TEST(BuildTense, GivenItemsInTheImperfectAndWithEachModal) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item) + " tense " + std::to_string(c.tense));
-        const Built b = Question(c.item).build(c.tense, c.modal);
+        const Built b = Question(c.item).build(tense_of(c.tense), c.modal);
         EXPECT_EQ(b.active, c.active);
         EXPECT_EQ(b.passive, c.passive);
     }
@@ -144,15 +144,15 @@ TEST(BuildTense, RebuildsAfterAnyTenseGiveTheSameLists) {
     for (int item = 1; item <= kItemCount; ++item) {
         Question q(item);
         std::vector<Built> fresh;
-        for (int tense = 1; tense <= 7; ++tense) fresh.push_back(q.build(tense, 2));
-        for (int before = 1; before <= 7; ++before) {
-            for (int tense = 1; tense <= 7; ++tense) {
+        for (Tense tense : kTenses) fresh.push_back(q.build(tense, 2));
+        for (Tense before : kTenses) {
+            for (size_t t = 0; t < kTenses.size(); ++t) {
                 q.build(before, 3);
-                const Built again = q.build(tense, 2);
-                ASSERT_EQ(again.active, fresh[tense - 1].active) << "item " << item;
-                ASSERT_EQ(again.passive, fresh[tense - 1].passive) << "item " << item;
-                ASSERT_EQ(again.active_categories, fresh[tense - 1].active_categories);
-                ASSERT_EQ(again.passive_categories, fresh[tense - 1].passive_categories);
+                const Built again = q.build(kTenses[t], 2);
+                ASSERT_EQ(again.active, fresh[t].active) << "item " << item;
+                ASSERT_EQ(again.passive, fresh[t].passive) << "item " << item;
+                ASSERT_EQ(again.active_categories, fresh[t].active_categories);
+                ASSERT_EQ(again.passive_categories, fresh[t].passive_categories);
             }
         }
     }
@@ -167,23 +167,33 @@ int finite_slot(const CategorySlots& cats) {
 // How many words each tense adds, for every item: a separable particle is overwritten by
 // the infinitive or participle, any other sentence grows; the passive always grows.
 TEST(BuildTense, WordCountsGrowByTenseForEveryItem) {
-    const int plain_growth[8] = {0, 0, 0, 1, 1, 1, 2, 1};
-    const int separable_growth[8] = {0, 0, 0, 0, 0, 0, 1, 0};
+    struct Growth {
+        Tense tense;
+        int plain;      // words added to a sentence, the passive always
+        int separable;  // words added to an active sentence ending in a separable particle
+    };
+    const Growth growths[] = {
+        {Tense::present, 0, 0},         {Tense::imperfect, 0, 0},    {Tense::future, 1, 0},
+        {Tense::present_perfect, 1, 0}, {Tense::past_perfect, 1, 0}, {Tense::future_perfect, 2, 1},
+        {Tense::modal, 1, 0},
+    };
     for (int item = 1; item <= kItemCount; ++item) {
         Question q(item);
-        q.build(1, 1);
+        q.build(Tense::present, 1);
         const WordLists present = q.words;
         const bool separable = present.active.categories[present.active.word_count] == 2;
-        for (int tense = 1; tense <= 7; ++tense) {
-            q.build(tense, 1);
-            const int* growth = separable ? separable_growth : plain_growth;
-            EXPECT_EQ(q.words.active.word_count, present.active.word_count + growth[tense])
+        for (const Growth& g : growths) {
+            const int tense = tense_number(g.tense);
+            q.build(g.tense, 1);
+            EXPECT_EQ(q.words.active.word_count,
+                      present.active.word_count + (separable ? g.separable : g.plain))
                 << "item " << item << " tense " << tense;
-            EXPECT_EQ(q.words.rodizav.word_count, present.rodizav.word_count + plain_growth[tense])
+            EXPECT_EQ(q.words.rodizav.word_count, present.rodizav.word_count + g.plain)
                 << "item " << item << " tense " << tense;
             // Only the finite slot and a separable particle may change; every other word stays.
             for (int i = 1; i <= present.active.word_count; ++i) {
-                const bool particle = separable && i == present.active.word_count && tense >= 3;
+                const bool particle =
+                    separable && i == present.active.word_count && !is_simple_tense(g.tense);
                 if (i != finite_slot(present.active.categories) && !particle) {
                     EXPECT_EQ(q.words.active.words[i], present.active.words[i]);
                 }
@@ -199,14 +209,14 @@ TEST(BuildTense, WordCountsGrowByTenseForEveryItem) {
 
 TEST(SplitSentences, WordsCategoriesAndEndMarks) {
     Question q1(1);
-    q1.build(1, 1);
+    q1.build(Tense::present, 1);
     EXPECT_EQ(q1.words.active.word_count, 4);
     EXPECT_EQ(q1.words.active.words[4], "Ball");
     EXPECT_EQ(categories(q1.words.active.categories, 4), (std::vector<int>{1, 2, 3, 3}));
     EXPECT_EQ(q1.words.active.end_mark, ".");
 
     Question q28(28);
-    q28.build(1, 1);
+    q28.build(Tense::present, 1);
     EXPECT_EQ(q28.words.rodizav.word_count, 5);
     EXPECT_EQ(q28.words.rodizav.words[5], cp437("geöffnet"));
     EXPECT_EQ(categories(q28.words.rodizav.categories, 5), (std::vector<int>{0, 2, 3, 3, 2}));
@@ -215,7 +225,7 @@ TEST(SplitSentences, WordsCategoriesAndEndMarks) {
 
     // Nine code digits for eight words; a one-character word is a word of its own.
     Question q63(63);
-    q63.build(1, 1);
+    q63.build(Tense::present, 1);
     EXPECT_EQ(q63.words.active.word_count, 8);
     EXPECT_EQ(q63.words.active.words[7], "6");
     EXPECT_EQ(q63.words.active.words[8], "Uhr");
@@ -349,10 +359,10 @@ TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
     c.active_person[1] = c.rodizav_person[1] = 3;
     c.active_sentence[1] = c.rodizav_sentence[1] = "ohne Verb hier";
     c.active_code[1] = c.rodizav_code[1] = "013";
-    for (int tense = 1; tense <= 7; ++tense) {
+    for (Tense tense : kTenses) {
         WordLists w;
         split_sentences(c, w, 1);
-        build_tense(c, w, 1, tense_of(tense), 1);
+        build_tense(c, w, 1, tense, 1);
         EXPECT_EQ(joined(w.active.words, w.active.word_count), "ohne Verb hier");
         EXPECT_EQ(joined(w.rodizav.words, w.rodizav.word_count), "ohne Verb hier");
     }

@@ -12,7 +12,7 @@ TEST(Instructions, ThreePagesEachReplacingTheOneBefore) {
     std::vector<Page> waits;
     backend.on_key_wait = [&] { waits.push_back(backend.shown); };
     set_pages(con, 1, 1);
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     clear_screen(con);
     locate(con, 3, 2);
     put_text(con, " Credits ");
@@ -22,15 +22,15 @@ TEST(Instructions, ThreePagesEachReplacingTheOneBefore) {
     ASSERT_EQ(waits.size(), 3u) << "one key press for each page";
     for (const Page& page : waits) {
         EXPECT_EQ(text_of(page, 8, 33, 12), "Instructions");
-        EXPECT_EQ(cell_of(page, 8, 33), (Cell{'I', 15, 0}));
+        EXPECT_EQ(cell_of(page, 8, 33), cell_in(ColorRole::frame_text, 'I'));
         EXPECT_EQ(text_of(page, 7, 3, 1), "┌");
         EXPECT_EQ(text_of(page, 23, 78, 1), "┘");
         EXPECT_EQ(text_of(page, 25, 30, 25), "Press any key to continue");
-        EXPECT_EQ(cell_of(page, 25, 30), (Cell{'P', 0, 3}));
+        EXPECT_EQ(cell_of(page, 25, 30), cell_in(ColorRole::band_prompt, 'P'));
         EXPECT_EQ(text_of(page, 3, 1, 10), "  Credits ") << "the popup page around the box";
     }
     EXPECT_EQ(text_of(waits[0], 10, 4, 20), "  The program is des");
-    EXPECT_EQ(cell_of(waits[0], 10, 6), (Cell{'T', 15, 0}));
+    EXPECT_EQ(cell_of(waits[0], 10, 6), cell_in(ColorRole::frame_text, 'T'));
     EXPECT_EQ(text_of(waits[0], 19, 4, 43), "to change options and SPACE to toggle betwe");
     EXPECT_EQ(text_of(waits[1], 17, 4, 51), "   Martin Durrell, Hammer's German Grammar and Usag");
     EXPECT_EQ(text_of(waits[1], 20, 4, 30), std::string(21, ' ') + "Abingdon ");
@@ -58,9 +58,9 @@ TEST(TitleScreen, CreditsTheTerminalLibraryInTheBluePanel) {
     clear_screen(con);
     show_title(con);
     EXPECT_EQ(text_of(shown, 15, 10, 26), "Built on ncurses (MIT/X11)");
-    EXPECT_EQ(cell_of(shown, 15, 10), (Cell{'B', 9, 1}));
-    EXPECT_EQ(cell_of(shown, 14, 5), (Cell{' ', 15, 1}));
-    EXPECT_EQ(cell_of(shown, 18, 44), (Cell{' ', 15, 1}));
+    EXPECT_EQ(cell_of(shown, 15, 10), cell_in(ColorRole::notice_text, 'B'));
+    EXPECT_EQ(cell_of(shown, 14, 5), cell_in(ColorRole::notice));
+    EXPECT_EQ(cell_of(shown, 18, 44), cell_in(ColorRole::notice));
     EXPECT_EQ(text_of(shown, 15, 50, 18), "Satzwandlerei team");
     EXPECT_EQ(backend.queue.size(), 1u) << "the key is left for the next screen";
 }

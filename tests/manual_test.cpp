@@ -35,7 +35,7 @@ struct Viewer {
         con.backend = &backend;
         if (write) write_file(dir / "passmanu.doc", manual);
         set_pages(con, 1, 1);
-        set_color(con, 0, 3);
+        set_color(con, ColorRole::box);
         clear_screen(con);
         popup = con.pages[1];
         backend.on_key_wait = [this] { waits.push_back(backend.shown); };
@@ -97,9 +97,9 @@ TEST(ManualViewer, FrameKeyLineAndLegend) {
     const Page& s = v.screen();
     EXPECT_EQ(text_of(s, 1, 1, 80),
               "   Esc Exit     f1 Help" + std::string(43, ' ') + "f10 Credits   ");
-    EXPECT_EQ(cell_of(s, 1, 4), (Cell{'E', 4, 7}));
-    EXPECT_EQ(cell_of(s, 1, 8), (Cell{'E', 0, 7}));
-    EXPECT_EQ(cell_of(s, 1, 30), (Cell{' ', 7, 7}));
+    EXPECT_EQ(cell_of(s, 1, 4), cell_in(ColorRole::legend_key, 'E'));
+    EXPECT_EQ(cell_of(s, 1, 8), cell_in(ColorRole::legend, 'E'));
+    EXPECT_EQ(cell_of(s, 1, 30), cell_in(ColorRole::legend_gap));
     EXPECT_EQ(text_of(s, 2, 1, 2), "╔═");
     EXPECT_EQ(text_of(s, 2, 79, 2), "═╗");
     EXPECT_EQ(text_of(s, 25, 1, 1), "╚");
@@ -107,10 +107,10 @@ TEST(ManualViewer, FrameKeyLineAndLegend) {
     EXPECT_EQ(text_of(s, 3, 22, 56), "User's Manual - Satzwandlerei II: Active / Rodizav Voice");
     EXPECT_EQ(text_of(s, 4, 3, 2), "╔═");
     EXPECT_EQ(text_of(s, 23, 77, 2), "═╝");
-    EXPECT_EQ(cell_of(s, 4, 3).fg, 10);
+    EXPECT_EQ(cell_of(s, 4, 3), cell_in(ColorRole::manual_frame, "╔"));
     EXPECT_EQ(text_of(s, 24, 6, 49), "PgUP      PgDown      ↑      ↓      HOME      END");
-    EXPECT_EQ(cell_of(s, 24, 6), (Cell{'P', 12, 0}));
-    EXPECT_EQ(cell_of(s, 5, 5), (Cell{'L', 14, 0}));
+    EXPECT_EQ(cell_of(s, 24, 6), cell_in(ColorRole::manual_keys, 'P'));
+    EXPECT_EQ(cell_of(s, 5, 5), cell_in(ColorRole::manual_text, 'L'));
 }
 
 TEST(ManualViewer, LinesAreCutAndControlCharactersShownAsGlyphs) {
@@ -228,7 +228,7 @@ TEST(ManualViewer, EscLeavesPagesZeroAndOneAsTheyWere) {
     TempDir dir;
     write_file(dir / "passmanu.doc", numbered_lines(50));
     set_pages(con, 1, 1);
-    set_color(con, 0, 3);
+    set_color(con, ColorRole::box);
     clear_screen(con);
     locate(con, 3, 2);
     put_text(con, " Credits ");
@@ -246,15 +246,15 @@ TEST(ManualViewer, HelpBoxTakesItsKeyTheCreditsBoxPassesItOn) {
     ASSERT_EQ(help.waits.size(), 3u);
     const Page& box = help.waits[1];
     EXPECT_EQ(text_of(box, 1, 15, 9), " f1 Help ");
-    EXPECT_EQ(cell_of(box, 1, 15), (Cell{' ', 15, 4}));
+    EXPECT_EQ(cell_of(box, 1, 15), cell_in(ColorRole::manual_mark));
     EXPECT_EQ(text_of(box, 2, 15, 1), "┌");
     EXPECT_EQ(text_of(box, 2, 66, 1), "┐");
     EXPECT_EQ(text_of(box, 21, 66, 1), "┘");
     EXPECT_EQ(text_of(box, 3, 17, 27), "Satzwandlerei Manual:  Help");
     EXPECT_EQ(text_of(box, 15, 17, 39), "↑             -  Move backwards in text");
     EXPECT_EQ(text_of(box, 20, 28, 26), "Press any key to continue.");
-    EXPECT_EQ(cell_of(box, 20, 28), (Cell{'P', 4, 7}));
-    EXPECT_EQ(cell_of(box, 3, 17), (Cell{'S', 0, 7}));
+    EXPECT_EQ(cell_of(box, 20, 28), cell_in(ColorRole::manual_box_prompt, 'P'));
+    EXPECT_EQ(cell_of(box, 3, 17), cell_in(ColorRole::manual_box, 'S'));
     EXPECT_EQ(help.window_line(1), "Line 1") << "the window did not move";
     EXPECT_EQ(help.screen(), help.waits[0]) << "the box and its key mark are gone";
 

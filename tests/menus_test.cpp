@@ -10,20 +10,53 @@ namespace {
 
 // Tenses 1, 2, 4, 5 and 7; clock, grammar labels and the Speed mark on, no beep; the
 // passive sentence carries the blanks, verbs blanked; praise speed 2.
-const char* const kMixed = "1101101\r\n10111010\r\n 2 \r\n";
+const Settings kMixed = [] {
+    Settings s;
+    s.tenses = only_tenses({Tense::present, Tense::imperfect, Tense::present_perfect,
+                            Tense::past_perfect, Tense::modal});
+    s.beep = false;
+    s.blanks = only_blanks({BlankKind::verb});
+    s.praise_speed = 2;
+    return s;
+}();
 
 // Only the Present; clock, beep and labels on; passive blanks of the verbs; fastest flag.
-const char* const kPresentOnly = "1000000\r\n11111010\r\n .0625 \r\n";
+const Settings kPresentOnly = [] {
+    Settings s = kAllTenses;
+    s.tenses = only_tenses({Tense::present});
+    return s;
+}();
 
-std::string settings_file(const char* tenses, const char* options, const char* speed) {
-    return std::string(tenses) + "\r\n" + options + "\r\n" + speed + "\r\n";
+// `settings` after `change`.
+Settings changed(Settings settings, void (*change)(Settings&)) {
+    change(settings);
+    return settings;
+}
+
+// `key` `count` times, each after a blank.
+std::string times(int count, const std::string& key) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += " " + key;
+    return keys;
+}
+
+// The keys that walk a check list of `count` rows from its first row down to its last,
+// with Space typed on each row r for which `ticks(r)` holds.
+template <typename Ticks>
+std::string down_the_list(int count, Ticks ticks) {
+    std::string keys;
+    for (int r = 1; r <= count; ++r) {
+        if (ticks(r)) keys += " Space";
+        if (r < count) keys += " Down";
+    }
+    return keys;
 }
 
 // Asks question 1 with `item` and runs `keys` until the script runs dry; every wait's
 // screen is in run.waits, the first being the question before any key.
 struct MenuRun : ProgramRun {
-    MenuRun(int item, const std::string& keys, const std::string& passdef = kMixed)
-        : ProgramRun(keys, passdef) {
+    MenuRun(int item, const std::string& keys, const Settings& settings = kMixed)
+        : ProgramRun(keys, settings) {
         prepare_question(item);
     }
     QuestionEnd ask() {
@@ -35,37 +68,41 @@ struct MenuRun : ProgramRun {
     }
 };
 
-Cell colour(int fg, int bg, const char* utf8_char = " ") {
-    return Cell{static_cast<unsigned char>(cp437(utf8_char)[0]), static_cast<unsigned char>(fg),
-                static_cast<unsigned char>(bg)};
-}
-
-// Columns of row 1 shown white on black (the open item's highlight), as "first-last".
+// Columns of row 1 in the open item's highlight, as "first-last".
 std::string highlight_of(const Page& page) {
     int first = 0, last = 0;
     for (int col = 1; col <= kCols; ++col) {
-        if (cell_of(page, 1, col).bg != 0) continue;
+        if (!painted_in(cell_of(page, 1, col), ColorRole::bar_highlight)) continue;
         if (first == 0) first = col;
         last = col;
     }
     return std::to_string(first) + "-" + std::to_string(last);
 }
 
-// The cursor row of a check list: the list row whose mark is white on black.
+// Where each check list shows its tick marks.
+constexpr int kTenseMarkColumn = 51;
+constexpr int kOptionMarkColumn = 64;
+
+// The cursor row of a check list: the list row whose mark is in the selected row's colours.
 int cursor_row(const Page& page, int mark_column, int count) {
-    for (int r = 1; r <= count; ++r) {
-        Cell mark = cell_of(page, r + 2, mark_column);
-        if (mark.fg == 15 && mark.bg == 0) return r;
-    }
+    for (int r = 1; r <= count; ++r)
+        if (painted_in(cell_of(page, r + 2, mark_column), ColorRole::selected_row)) return r;
     return 0;
 }
 
 TEST(MenuGolden, EachPopUpOverTheDrillPage) {
+    // The active sentence blanked, objects only, and the slowest speed; kMixed's tenses, so
+    // that the question behind the box is the one behind the other boxes.
+    Settings active_blanks;
+    active_blanks.tenses = kMixed.tenses;
+    active_blanks.direction = Direction::rodizav_to_active;
+    active_blanks.blanks = only_blanks({BlankKind::object});
+    active_blanks.praise_speed = kSlowestPraiseSpeed;
     struct Case {
         const char* golden;
         int item;
         const char* keys;
-        const char* passdef;
+        Settings settings;
     };
     const Case cases[] = {
         {"menu_help", 2, "F1", kMixed},
@@ -73,12 +110,11 @@ TEST(MenuGolden, EachPopUpOverTheDrillPage) {
         {"menu_verb_forms_separable", 96, "F4", kMixed},
         {"menu_verb_tenses", 2, "F5 Down Down", kMixed},
         {"menu_options", 2, "F8 Down", kMixed},
-        // Direction 0 with the cursor on row 5, and the slowest speed.
-        {"menu_options_active_blanks", 2, "F8 Down Down Down Down",
-         "1111111\r\n11110001\r\n 256 \r\n"},
+        // The cursor on the direction's row.
+        {"menu_options_active_blanks", 2, "F8 Down Down Down Down", active_blanks},
     };
     for (const Case& c : cases) {
-        MenuRun run(c.item, c.keys, c.passdef);
+        MenuRun run(c.item, c.keys, c.settings);
         run.ask();
         EXPECT_TRUE(matches_golden(run.screen(), c.golden)) << c.keys;
     }
@@ -125,14 +161,14 @@ TEST(MenuBar, DictionaryBoxFitsItsLongestPair) {
     EXPECT_EQ(text_of(box, 7, 11, 27), "└─────────────────────────┘");
     EXPECT_EQ(text_of(box, 6, 11, 27), "│  der Vorhang - curtain  │");
     EXPECT_EQ(text_of(box, 3, 11, 27), "│  nähen - to sew         │");
-    EXPECT_EQ(cell_of(box, 6, 14), colour(0, 3, "d"));
+    EXPECT_EQ(cell_of(box, 6, 14), cell_in(ColorRole::box, "d"));
     for (int row = 2; row <= 7; ++row) {
         EXPECT_EQ(cell_of(box, row, 10), cell_of(before, row, 10)) << "row " << row;
         EXPECT_EQ(cell_of(box, row, 38), cell_of(before, row, 38)) << "row " << row;
     }
     for (int col = 11; col <= 37; ++col) EXPECT_EQ(cell_of(box, 8, col), cell_of(before, 8, col));
     EXPECT_EQ(text_of(box, 21, 30, 21), " Press {ESC} to exit ");
-    EXPECT_EQ(cell_of(box, 21, 30), colour(15, 4));
+    EXPECT_EQ(cell_of(box, 21, 30), cell_in(ColorRole::message_row));
     EXPECT_EQ(run.waits[2], box) << "Up reopens the dictionary unchanged";
     EXPECT_EQ(run.waits[3], box) << "a letter does nothing";
     EXPECT_EQ(run.waits[4], before) << "Enter closes the bar";
@@ -172,7 +208,7 @@ TEST(MenuBar, FunctionKeyThatEndsAListOpensItsItemAtOnce) {
 // The help menu item highlighted on a page: 1 Credits, 2 Instructions, 3 Read Manual.
 int help_selected(const Page& page) {
     for (int i = 1; i <= 3; ++i)
-        if (cell_of(page, i + 2, 2) == colour(15, 0)) return i;
+        if (cell_of(page, i + 2, 2) == cell_in(ColorRole::selected_row)) return i;
     return 0;
 }
 
@@ -262,41 +298,47 @@ TEST(HelpMenu, LeavingKeysHandTheBarItsNextItem) {
 
 TEST(CheckLists, SpeedRowStepsThroughTheThirteenValues) {
     struct Case {
-        const char* speed;
+        float speed;
         float next;
         const char* shown;  // from column 73
     };
     const Case cases[] = {
-        {" 256 ", 0.0625f, " .0625 "},
-        {" .0625 ", 0.125f, " .125  "},
-        {" 1 ", 2, " 2     "},
-        {" 128 ", 256, " 256   "},
+        {256, 0.0625f, " .0625 "},
+        {0.0625f, 0.125f, " .125  "},
+        {1, 2, " 2     "},
+        {128, 256, " 256   "},
     };
     for (const Case& c : cases) {
-        MenuRun run(2, "F8 Down Down Down Space", settings_file("1111111", "11101010", c.speed));
+        SCOPED_TRACE(c.speed);
+        Settings before = kMixed;
+        before.speed_mark = false;
+        before.praise_speed = c.speed;
+        MenuRun run(2, "F8 Down Down Down Space", before);
         run.ask();
-        EXPECT_EQ(run.p.settings.praise_speed, c.next) << c.speed;
-        EXPECT_EQ(text_of(run.screen(), 6, 73, 7), c.shown) << c.speed;
-        EXPECT_EQ(cell_of(run.screen(), 6, 79), colour(15, 0)) << "highlighted with its row";
-        EXPECT_FALSE(run.p.settings.speed_mark) << "the Speed mark is not touched";
-        EXPECT_EQ(option_line(run.p.settings), "11101010") << "nor any other option";
+        EXPECT_EQ(text_of(run.screen(), 6, 73, 7), c.shown);
+        EXPECT_EQ(cell_of(run.screen(), 6, 79), cell_in(ColorRole::selected_row))
+            << "highlighted with its row";
         EXPECT_EQ(text_of(run.screen(), 6, 64, 2), "  ");
+        Settings after = before;
+        after.praise_speed = c.next;
+        EXPECT_EQ(run.p.settings, after) << "neither the Speed mark nor any other switch touched";
     }
 }
 
 TEST(CheckLists, CursorStopsAtTheEndsAndStartsOnRowOne) {
     struct Case {
-        const char* keys;
+        std::string keys;
         int mark_column, count, row;
     };
     const Case cases[] = {
-        {"F5 Up", 51, 7, 1},
-        {"F5 Down Down Down Down Down Down", 51, 7, 7},
-        {"F5 Down Down Down Down Down Down Down Down", 51, 7, 7},
-        {"F8 Down Down Down Down Down Down Down Down Down", 64, 8, 8},
-        {"F8 Down Down Up Up Up", 64, 8, 1},
-        {"F5 Down Down F6", 51, 7, 1},  // F6 reopens the list from its first row
-        {"F8 Down Down Down Right Left", 64, 8, 1},
+        {"F5 Up", kTenseMarkColumn, kTenseCount, 1},
+        {"F5" + times(kTenseCount - 1, "Down"), kTenseMarkColumn, kTenseCount, kTenseCount},
+        {"F5" + times(kTenseCount + 1, "Down"), kTenseMarkColumn, kTenseCount, kTenseCount},
+        {"F8" + times(kOptionCount + 1, "Down"), kOptionMarkColumn, kOptionCount, kOptionCount},
+        {"F8 Down Down Up Up Up", kOptionMarkColumn, kOptionCount, 1},
+        // F6 reopens the list from its first row
+        {"F5 Down Down F6", kTenseMarkColumn, kTenseCount, 1},
+        {"F8 Down Down Down Right Left", kOptionMarkColumn, kOptionCount, 1},
     };
     for (const Case& c : cases) {
         MenuRun run(2, c.keys);
@@ -308,22 +350,25 @@ TEST(CheckLists, CursorStopsAtTheEndsAndStartsOnRowOne) {
 TEST(CheckLists, SpaceTicksAndUnticksTheCursorRow) {
     struct Case {
         const char* keys;
-        const char* tenses;
-        const char* options;
+        void (*change)(Settings&);  // what the keys do to kMixed
     };
     const Case cases[] = {
-        {"F5 Space", "0101101", "10111010"},
-        {"F5 Down Down Space", "1111101", "10111010"},
-        {"F5 Down Space Space", "1101101", "10111010"},
-        {"F8 Space Down Space", "1101101", "01111010"},
-        {"F8 Down Down Down Down Space", "1101101", "10110010"},
-        {"F5 Enter", "1101101", "10111010"},  // Enter ticks nothing
+        {"F5 Space", [](Settings& s) { s.tenses[Tense::present] = false; }},
+        {"F5 Down Down Space", [](Settings& s) { s.tenses[Tense::future] = true; }},
+        {"F5 Down Space Space", [](Settings&) {}},
+        {"F8 Space Down Space",
+         [](Settings& s) {
+             s.clock = false;
+             s.beep = true;
+         }},
+        {"F8 Down Down Down Down Space",
+         [](Settings& s) { s.direction = Direction::rodizav_to_active; }},
+        {"F5 Enter", [](Settings&) {}},  // Enter ticks nothing
     };
     for (const Case& c : cases) {
         MenuRun run(2, c.keys);
         run.ask();
-        EXPECT_EQ(tense_line(run.p.settings), c.tenses) << c.keys;
-        EXPECT_EQ(option_line(run.p.settings), c.options) << c.keys;
+        EXPECT_EQ(run.p.settings, changed(kMixed, c.change)) << c.keys;
     }
 }
 
@@ -333,65 +378,80 @@ TEST(CheckLists, DirectionRowShowsRodizavActiveWhenTheActiveCarriesTheBlanks) {
     ASSERT_EQ(run.waits.size(), 8u);
     EXPECT_EQ(text_of(run.waits[5], 7, 64, 16), "√ Active/Rodizav");
     EXPECT_EQ(text_of(run.waits[6], 7, 64, 16), "√ Rodizav/Active");
-    EXPECT_EQ(cell_of(run.waits[6], 7, 79), colour(15, 0, "e")) << "highlighted as a whole";
+    EXPECT_EQ(cell_of(run.waits[6], 7, 79), cell_in(ColorRole::selected_row, "e"))
+        << "highlighted as a whole";
     EXPECT_EQ(text_of(run.waits[7], 7, 64, 16), "√ Active/Rodizav");
-    EXPECT_EQ(option_line(run.p.settings), "10111010");
+    EXPECT_EQ(run.p.settings, kMixed);
 }
 
 TEST(CheckLists, AListIsNeverLeftWithEveryRowUnticked) {
+    Settings all_tenses = kMixed;
+    all_tenses.tenses = TenseSet{};
+    all_tenses.praise_speed = 1;
+    Settings present = all_tenses;
+    present.tenses = only_tenses({Tense::present});
+    // Characters behind the list's rows go with the reset.
+    Settings present_kept = present;
+    present_kept.tense_rest = "11";
+    // Every option but Speed ticked, and the Speed mark off.
+    Settings no_speed_mark = with_every_option(all_tenses, true);
+    no_speed_mark.speed_mark = false;
+
+    const std::string every_tense = "F5" + down_the_list(kTenseCount, [](int) { return true; });
+    // The Speed row's Space steps the speed and leaves its mark as it is.
+    const std::string every_option = "F8" + down_the_list(kOptionCount, [](int r) {
+                                         return kOptionSwitches[r - 1].kind != OptionKind::speed;
+                                     });
     struct Case {
-        const char* keys;
-        const char* passdef;
-        const char* tenses;
-        const char* options;
+        std::string keys;
+        Settings before, after;
     };
     const Case cases[] = {
-        {"F5 Space Down Space Down Space Down Space Down Space Down Space Down Space Esc",
-         "1111111\r\n10111010\r\n1\r\n", "1111111", "10111010"},
+        {every_tense + " Esc", all_tenses, all_tenses},
         // Enter closes the list as Esc does, and only after the rule.
-        {"F5 Space Enter", "1000000\r\n10111010\r\n1\r\n", "1111111", "10111010"},
-        {"F8 Space Down Space Down Space Down Down Space Down Space Down Space Down Space "
-         "Enter",
-         "1111111\r\n11101111\r\n1\r\n", "1111111", "11111111"},
-        // Every row but Speed unticked while its mark is off: Down ticks them all again.
-        {"F8 Space Down Space Down Space Down Down Space Down Space Down Space Down Space "
-         "Down",
-         "1111111\r\n11101111\r\n1\r\n", "1111111", "11111111"},
-        // Characters behind the list's rows go with the reset.
-        {"F5 Space F7", "100000011\r\n10111010\r\n1\r\n", "1111111", "10111010"},
-        {"F5 Space Space", "1000000\r\n10111010\r\n1\r\n", "1000000", "10111010"},
+        {"F5 Space Enter", present, all_tenses},
+        {every_option + " Enter", no_speed_mark, with_every_option(no_speed_mark, true)},
+        // Every row unticked while the Speed mark is off: Down ticks them all again.
+        {every_option + " Down", no_speed_mark, with_every_option(no_speed_mark, true)},
+        {"F5 Space F7", present_kept, all_tenses},
+        {"F5 Space Space", present, present},
     };
     for (const Case& c : cases) {
-        MenuRun run(2, c.keys, c.passdef);
+        MenuRun run(2, c.keys, c.before);
         run.ask();
-        EXPECT_EQ(tense_line(run.p.settings), c.tenses) << c.keys;
-        EXPECT_EQ(option_line(run.p.settings), c.options) << c.keys;
+        EXPECT_EQ(run.p.settings, c.after) << c.keys;
     }
-    // The options list shows every mark again, row 5 as "Active/Rodizav" with its mark.
-    MenuRun run(2, std::string(cases[3].keys), cases[3].passdef);
+    // The options list shows every mark again, the direction's row as "Active/Rodizav".
+    MenuRun run(2, cases[3].keys, cases[3].before);
     run.ask();
-    for (int r = 1; r <= 8; ++r) EXPECT_EQ(text_of(run.screen(), r + 2, 64, 2), "√ ") << r;
+    for (int r = 1; r <= kOptionCount; ++r)
+        EXPECT_EQ(text_of(run.screen(), r + 2, kOptionMarkColumn, 2), "√ ") << r;
     EXPECT_EQ(text_of(run.screen(), 7, 66, 14), "Active/Rodizav");
 }
 
 TEST(CheckLists, KeysWithoutAMeaningOnlyApplyTheAllOffRule) {
+    Settings present = kMixed;
+    present.tenses = only_tenses({Tense::present});
     for (const char* key : {"F3", "F7", "F9", "F10", "Home", "End", "PgUp", "PgDn", "x", "Alt+A"}) {
-        MenuRun run(2, std::string("F5 Space ") + key, "1000000\r\n10111010\r\n1\r\n");
+        MenuRun run(2, std::string("F5 Space ") + key, present);
         run.ask();
-        EXPECT_EQ(tense_line(run.p.settings), "1111111") << key;
+        EXPECT_EQ(run.p.settings.tenses, TenseSet{}) << key << ": every tense on again";
         ASSERT_EQ(run.waits.size(), 4u) << key;
         EXPECT_EQ(highlight_of(run.screen()), "50-67") << key << ": the list stays open";
-        EXPECT_EQ(cursor_row(run.screen(), 51, 7), 1) << key;
-        EXPECT_EQ(text_of(run.screen(), 3, 51, 2), "√ ") << key;
+        EXPECT_EQ(cursor_row(run.screen(), kTenseMarkColumn, kTenseCount), 1) << key;
+        EXPECT_EQ(text_of(run.screen(), 3, kTenseMarkColumn, 2), "√ ") << key;
     }
 }
 
 TEST(CheckLists, ATenseUntickedIsSkippedByUpAndDown) {
     // Only the Present and the Modal stay on.
-    MenuRun run(2, "F5 Down Space Down Space Down Space Down Space Down Space Esc Down Down Up",
-                "1111111\r\n10111010\r\n1\r\n");
+    const std::string untick =
+        "F5" + down_the_list(kTenseCount, [](int r) {
+            return tense_of(r) != Tense::present && tense_of(r) != Tense::modal;
+        });
+    MenuRun run(2, untick + " Esc Down Down Up", kAllTenses);
     run.ask();
-    EXPECT_EQ(tense_line(run.p.settings), "1000001");
+    EXPECT_EQ(run.p.settings.tenses, only_tenses({Tense::present, Tense::modal}));
     std::vector<std::string> tenses;
     for (size_t i = run.waits.size() - 3; i < run.waits.size(); ++i)
         tenses.push_back(text_of(run.waits[i], 8, 20, 10));
@@ -414,10 +474,15 @@ TEST(CheckLists, ChangedSettingsShowWhenTheQuestionIsRedrawn) {
 }
 
 TEST(CheckLists, SettingsChangedInAListAreSavedByTheExitConfirmation) {
+    // Show Clock unticked, the next speed, the Present unticked.
     ProgramRun run("x F8 Space Down Down Down Space Esc F5 Space Esc Esc r y", kAllTenses);
     run.run();
     ASSERT_TRUE(run.exited);
-    EXPECT_EQ(read_file(run.dir / "passdef"), "0111111\r\n01111010\r\n .125 \r\n");
+    Settings saved = kAllTenses;
+    saved.clock = false;
+    saved.praise_speed = 2 * kFastestPraiseSpeed;
+    saved.tenses[Tense::present] = false;
+    EXPECT_EQ(read_file(run.dir / "passdef"), settings_text(saved));
 }
 
 TEST(AnswerEntryMenus, EntryGoesOnAtTheSameLetterAfterTheDictionary) {
@@ -442,14 +507,19 @@ TEST(AnswerEntryMenus, OptionsChangedDuringTheEntryWaitForTheNextRedraw) {
     EXPECT_EQ(after_bar, run.waits[1]) << "no redraw; the clock box still shows the time";
     EXPECT_EQ(text_of(run.screen(), 4, 72, 5), "10:00");
     EXPECT_EQ(text_of(run.screen(), 16, 39, 4), "wi__");
-    EXPECT_EQ(option_line(run.p.settings), "01111000");
+    EXPECT_EQ(run.p.settings, changed(kPresentOnly, [](Settings& s) {
+                  s.clock = false;
+                  s.blanks[BlankKind::verb] = false;
+              }));
 }
 
 TEST(MenuBar, DrawPopupBoxFramesTheBoxOnTheActivePage) {
     ScriptedBackend backend({});
     Console con;
     con.backend = &backend;
-    set_color(con, 7, 1);
+    // The pages cleared in a colour that no role paints, so the box's cells stand out.
+    const Cell cleared{' ', 7, 1};
+    set_color(con, cleared.fg, cleared.bg);
     clear_screen(con);
     copy_page(con, 0, 1);
     set_pages(con, 1, 0);
@@ -459,10 +529,10 @@ TEST(MenuBar, DrawPopupBoxFramesTheBoxOnTheActivePage) {
     EXPECT_EQ(text_at(con, 1, 2, 63, 18), cp437("┌────────────────┐"));
     EXPECT_EQ(text_at(con, 1, 6, 63, 18), cp437("│                │"));
     EXPECT_EQ(text_at(con, 1, 11, 63, 18), cp437("└────────────────┘"));
-    EXPECT_EQ(cell_at(con, 1, 6, 70), (Cell{' ', 0, 3}));
-    EXPECT_EQ(cell_at(con, 1, 12, 63), (Cell{' ', 7, 1})) << "nothing below the box";
-    EXPECT_EQ(cell_at(con, 1, 6, 62), (Cell{' ', 7, 1})) << "nothing left of it";
-    EXPECT_EQ(cell_at(con, 0, 2, 63), (Cell{' ', 7, 1})) << "the page beneath untouched";
+    EXPECT_EQ(cell_at(con, 1, 6, 70), cell_in(ColorRole::box));
+    EXPECT_EQ(cell_at(con, 1, 12, 63), cleared) << "nothing below the box";
+    EXPECT_EQ(cell_at(con, 1, 6, 62), cleared) << "nothing left of it";
+    EXPECT_EQ(cell_at(con, 0, 2, 63), cleared) << "the page beneath untouched";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "checks/content_reference.h"
 #include "command_line.h"
 #include "program_run.h"
 
@@ -250,8 +251,11 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_NE(text.find("  Future Perf.      Ich werde den Salat gewaschen haben.\n"
                         "                    Der Salat wird von mir gewaschen worden sein.\n"),
               std::string::npos);
-    // 20 items, each with nine forms of two sentences.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 18 + 1));
+    // 20 items, each with two sentences in every tense, the modal one once for each modal
+    // verb.
+    const int modal_verbs = static_cast<int>(kModalNames.size()) - 1;
+    const int forms = kTenseCount - 1 + modal_verbs;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 * forms + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
     std::string bad_out_text, bad_err_text;

@@ -13,12 +13,19 @@
 #include "content/content.h"
 #include "session/driver.h"
 #include "session/program.h"
+#include "settings_lines.h"
 #include "test_support.h"
+#include "ui/colors.h"
 #include "ui/drill_frame.h"
 
 // The settings of most tests: every tense, clock, beep and labels on, passive blanks,
 // verbs blanked, a fast flag.
-inline const char* const kAllTenses = "1111111\r\n11111010\r\n .0625 \r\n";
+inline const Settings kAllTenses = [] {
+    Settings s;
+    s.blanks = only_blanks({BlankKind::verb});
+    s.praise_speed = kFastestPraiseSpeed;
+    return s;
+}();
 
 struct ProgramRun {
     TempDir dir;
@@ -29,7 +36,12 @@ struct ProgramRun {
     std::vector<CursorSpot> cursors;  // the cursor at every key wait
     bool exited = false;              // the program ended through the exit confirmation
 
-    explicit ProgramRun(const std::string& keys, const std::string& passdef = kAllTenses)
+    // A run whose settings file holds `settings`.
+    explicit ProgramRun(const std::string& keys, const Settings& settings = kAllTenses)
+        : ProgramRun(keys, settings_text(settings)) {}
+
+    // A run whose settings file holds exactly the text `passdef`.
+    ProgramRun(const std::string& keys, const std::string& passdef)
         : backend(parse_keys(keys)), p(con, dir.path) {
         con.backend = &backend;
         write_file(dir / "passdef", passdef);
@@ -80,6 +92,28 @@ inline std::string text_of(const Page& page, int row, int col, int length) {
 
 inline Cell cell_of(const Page& page, int row, int col) {
     return page[(row - 1) * kCols + (col - 1)];
+}
+
+// A cell holding the CP437 character `ch` in the colours of `role`.
+inline Cell cell_in(ColorRole role, unsigned char ch = ' ') {
+    const ColorPair pair = color_pair(role);
+    return Cell{ch, static_cast<unsigned char>(pair.fg), static_cast<unsigned char>(pair.bg)};
+}
+
+// A cell holding the one character `utf8_char` in the colours of `role`.
+inline Cell cell_in(ColorRole role, const char* utf8_char) {
+    return cell_in(role, static_cast<unsigned char>(cp437(utf8_char)[0]));
+}
+
+// Whether `cell` is painted in the colours of `role`, whatever it holds.
+inline bool painted_in(const Cell& cell, ColorRole role) {
+    return cell == cell_in(role, cell.ch);
+}
+
+// A cell in a failed expectation: its character and its colours.
+inline void PrintTo(const Cell& cell, std::ostream* out) {
+    *out << "'" << utf8(std::string(1, static_cast<char>(cell.ch))) << "' in "
+         << static_cast<int>(cell.fg) << "/" << static_cast<int>(cell.bg);
 }
 
 // The text of a whole row with the blanks at either end removed.

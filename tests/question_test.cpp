@@ -9,7 +9,22 @@
 namespace {
 
 // Only the Present, clock and labels on, passive sentence blanked, verbs blanked.
-const char* const kPresentOnly = "1000000\r\n11111010\r\n .0625 \r\n";
+const Settings kPresentOnly = [] {
+    Settings s = kAllTenses;
+    s.tenses = only_tenses({Tense::present});
+    return s;
+}();
+
+// kAllTenses with only the tenses in `on`.
+Settings only(std::initializer_list<Tense> on) {
+    Settings s = kAllTenses;
+    s.tenses = only_tenses(on);
+    return s;
+}
+
+// The tenses that no long passive sentence fits.
+const Settings kNoSimpleTense = only({Tense::future, Tense::present_perfect, Tense::past_perfect,
+                                      Tense::future_perfect, Tense::modal});
 
 struct Asked {
     QuestionEnd end = QuestionEnd::finished;
@@ -26,14 +41,9 @@ Asked ask(ProgramRun& run) {
     return asked;
 }
 
-Cell colour(int fg, int bg, char ch = ' ') {
-    return Cell{static_cast<unsigned char>(ch), static_cast<unsigned char>(fg),
-                static_cast<unsigned char>(bg)};
-}
-
 TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
     struct Case {
-        const char* passdef;
+        Settings settings;
         int active_column;
         const char* active;
         int passive_column;
@@ -41,22 +51,24 @@ TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
     };
     const Case cases[] = {
         {kPresentOnly, 32, "Man wirft den Ball.", 30, "Der Ball ____ ________."},
-        {"0010000\r\n11111010\r\n1\r\n", 30, "Man wird den Ball werfen.", 27,
+        {only({Tense::future}), 30, "Man wird den Ball werfen.", 27,
          "Der Ball ____ ________ ______."},
     };
     for (const Case& c : cases) {
-        ProgramRun run("", c.passdef);
+        ProgramRun run("", c.settings);
         run.prepare_question(1);
         ask(run);
         const Page& s = run.screen();
         EXPECT_EQ(text_of(s, 10, c.active_column, 40),
                   std::string(c.active) + std::string(40 - strlen(c.active), ' '))
             << c.active;
-        EXPECT_EQ(cell_of(s, 10, c.active_column - 1), colour(15, 4));
+        EXPECT_EQ(cell_of(s, 10, c.active_column - 1), cell_in(ColorRole::active_words));
         EXPECT_EQ(text_of(s, 16, c.passive_column, static_cast<int>(strlen(c.passive))), c.passive);
-        EXPECT_EQ(cell_of(s, 16, c.passive_column), colour(15, 1, 'D')) << "subject in white";
-        EXPECT_EQ(cell_of(s, 16, c.passive_column + 9), colour(14, 1, '_')) << "verb in yellow";
-        EXPECT_EQ(cell_of(s, 10, c.active_column + 4), colour(14, 4, 'w'));
+        EXPECT_EQ(cell_of(s, 16, c.passive_column), cell_in(ColorRole::rodizav_words, 'D'))
+            << "the subject plain";
+        EXPECT_EQ(cell_of(s, 16, c.passive_column + 9), cell_in(ColorRole::rodizav_highlight, '_'))
+            << "the verb highlighted";
+        EXPECT_EQ(cell_of(s, 10, c.active_column + 4), cell_in(ColorRole::active_highlight, 'w'));
         EXPECT_EQ(run.p.words.active.blank_count, 0);
     }
 }
@@ -64,14 +76,20 @@ TEST(QuestionScreen, ItemOneInThePresentAndTheFuture) {
 // The direction digit picks the sentence that carries the blanks; a digit no list writes,
 // put in by hand, reads as 0, as every switch does.
 TEST(QuestionScreen, DirectionDigitPicksTheBlankedSentence) {
+    // kPresentOnly with `digit` at the direction's place on the option line.
+    auto direction_digit = [](char digit) {
+        std::string options = option_line(kPresentOnly);
+        options[option_index(OptionKind::direction)] = digit;
+        return tense_line(kPresentOnly) + "\r\n" + options + "\r\n .0625 \r\n";
+    };
     struct Case {
-        const char* passdef;
+        std::string passdef;
         int active_blanks, passive_blanks;
     };
     const Case cases[] = {
-        {"1000000\r\n11110010\r\n .0625 \r\n", 1, 0},
-        {"1000000\r\n11111010\r\n .0625 \r\n", 0, 2},
-        {"1000000\r\n11112010\r\n .0625 \r\n", 1, 0},
+        {direction_digit('0'), 1, 0},
+        {direction_digit('1'), 0, 2},
+        {direction_digit('2'), 1, 0},
     };
     for (const Case& c : cases) {
         ProgramRun run("", c.passdef);
@@ -118,15 +136,16 @@ TEST(QuestionScreen, ClockShowsTheTimeOrShading) {
     on.prepare_question(1);
     ask(on);
     EXPECT_EQ(text_of(on.screen(), 4, 70, 9), "║ 10:00 ║");
-    EXPECT_EQ(cell_of(on.screen(), 4, 72), colour(15, 3, '1'));
+    EXPECT_EQ(cell_of(on.screen(), 4, 72), cell_in(ColorRole::clock, '1'));
 
-    ProgramRun off("", "1000000\r\n01111010\r\n1\r\n");
+    Settings no_clock = kPresentOnly;
+    no_clock.clock = false;
+    ProgramRun off("", no_clock);
     off.prepare_question(1);
     ask(off);
     for (int row = 3; row <= 5; ++row) {
         EXPECT_EQ(text_of(off.screen(), row, 68, 13), "▒▒▒▒▒▒▒▒▒▒▒▒▒") << row;
-        EXPECT_EQ(cell_of(off.screen(), row, 75).fg, 0);
-        EXPECT_EQ(cell_of(off.screen(), row, 75).bg, 7);
+        EXPECT_EQ(cell_of(off.screen(), row, 75), cell_in(ColorRole::shade, "▒")) << row;
     }
 }
 
@@ -158,7 +177,7 @@ TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
         {71, {72}, 73},
     };
     for (const Case& c : cases) {
-        ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
+        ProgramRun run("", kNoSimpleTense);
         run.prepare_question(c.item);
         for (int u : c.used) run.p.session.item_used[u] = true;
         run.p.question.current_item = c.item;
@@ -208,7 +227,7 @@ TEST(QuestionScreen, NoTenseSwitchedOnStillGivesEachQuestionATense) {
 // hold has nothing to give way to: it is asked all the same, losing only its end mark.
 TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
     ends_in_time([] {
-        ProgramRun run("", "0011111\r\n11111010\r\n1\r\n");
+        ProgramRun run("", kNoSimpleTense);
         run.prepare_question(8);
         run.p.session.item_used.fill(true);
         run.p.question.current_item = 8;
@@ -224,7 +243,8 @@ TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
 }
 
 TEST(QuestionKeys, UpAndDownStepOverDisabledTensesAndWrap) {
-    ProgramRun run("Down Down Down Up Up", "1001001\r\n11111010\r\n1\r\n");
+    ProgramRun run("Down Down Down Up Up",
+                   only({Tense::present, Tense::present_perfect, Tense::modal}));
     run.prepare_question(1);
     ask(run);
     std::vector<std::string> seen;
@@ -259,7 +279,7 @@ TEST(QuestionKeys, LeftAndRightMoveTheHighlightAndWrap) {
             << i << ": " << row_of(run.waits[i], 8);
     EXPECT_EQ(run.p.session.highlight_category, BlankKind::subject);
     // Subject highlighted: "Man" yellow in the active sentence, the agent-less passive plain.
-    EXPECT_EQ(cell_of(run.screen(), 10, 32), colour(14, 4, 'M'));
+    EXPECT_EQ(cell_of(run.screen(), 10, 32), cell_in(ColorRole::active_highlight, 'M'));
     EXPECT_EQ(text_of(run.screen(), 14, 30, 17), "     Agent       ");
 }
 
@@ -276,12 +296,14 @@ TEST(QuestionKeys, HighlightCarriesIntoTheNextQuestion) {
 }
 
 TEST(QuestionScreen, LabelsOffStillShowsYellowWords) {
-    ProgramRun run("", "1000000\r\n11011010\r\n1\r\n");
+    Settings no_labels = kPresentOnly;
+    no_labels.labels = false;
+    ProgramRun run("", no_labels);
     run.prepare_question(1);
     ask(run);
     EXPECT_EQ(text_of(run.screen(), 8, 5, 72), "ACTIVE" + std::string(60, ' ') + "ACTIVE");
     EXPECT_EQ(text_of(run.screen(), 18, 5, 72), "RODIZAV" + std::string(58, ' ') + "RODIZAV");
-    EXPECT_EQ(cell_of(run.screen(), 10, 36), colour(14, 4, 'w'));
+    EXPECT_EQ(cell_of(run.screen(), 10, 36), cell_in(ColorRole::active_highlight, 'w'));
 }
 
 TEST(AnswerKeys, UmlautAndCaseRules) {
@@ -330,11 +352,11 @@ TEST(QuestionScreen, VerbLabelsCarryTheTenseName) {
     for (int row : {8, 12}) {
         EXPECT_EQ(text_of(s, row, 20, 7), "Present") << row;
         EXPECT_EQ(text_of(s, row, 53, 7), "Present") << row;
-        EXPECT_EQ(cell_of(s, row, 20), colour(12, 4, 'P'));
+        EXPECT_EQ(cell_of(s, row, 20), cell_in(ColorRole::active_panel, 'P'));
     }
     EXPECT_EQ(text_of(s, 8, 30, 20), "        Verb        ");
     EXPECT_EQ(text_of(s, 18, 30, 17), "        Verb     ");
-    EXPECT_EQ(cell_of(s, 14, 20), colour(9, 1, 'P'));
+    EXPECT_EQ(cell_of(s, 14, 20), cell_in(ColorRole::rodizav_panel, 'P'));
 }
 
 }  // namespace
@@ -344,7 +366,9 @@ namespace {
 TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
     // Item 81's passive in the Future Perfect is 76 characters long and covers columns 4
     // to 79; every other tense leaves them to the frame.
-    ProgramRun run("Down Down Down Down Down Down Down", kAllTenses);
+    std::string downs;
+    for (int k = 0; k < kTenseCount; ++k) downs += " Down";
+    ProgramRun run(downs, kAllTenses);
     run.prepare_question(81);
     std::vector<Tense> tenses;
     run.backend.on_key_wait = [&] {
@@ -352,20 +376,20 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
         tenses.push_back(run.p.question.current_tense);
     };
     ask(run);
-    ASSERT_EQ(tenses.size(), 8u);
+    ASSERT_EQ(tenses.size(), static_cast<size_t>(kTenseCount) + 1) << "every tense and back";
     int checked = 0;
     for (size_t i = 0; i < tenses.size(); ++i) {
         if (tenses[i] == Tense::future_perfect) continue;
         for (int row : {10, 16}) {
-            EXPECT_EQ(cell_of(run.waits[i], row, 4), colour(14, 0))
+            EXPECT_EQ(cell_of(run.waits[i], row, 4), cell_in(ColorRole::frame))
                 << "tense " << tense_number(tenses[i]);
             EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ")
                 << "tense " << tense_number(tenses[i]);
-            EXPECT_EQ(cell_of(run.waits[i], row, 78).fg, 14);
+            EXPECT_EQ(cell_of(run.waits[i], row, 78), cell_in(ColorRole::frame, "║"));
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(checked, kTenseCount) << "every tense but the Future Perfect, one twice";
 }
 
 }  // namespace

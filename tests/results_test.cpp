@@ -117,8 +117,8 @@ TEST(ResultsScreen, BoxOverTheDrillPageThenThePageAgain) {
     EXPECT_EQ(text_of(s, 23, 3, 1), "└");
     EXPECT_EQ(text_of(s, 23, 78, 1), "┘");
     EXPECT_EQ(text_of(s, 9, 25, 27), "Results of Practice Session");
-    EXPECT_EQ(cell_of(s, 9, 25), (Cell{'R', 15, 0}));
-    EXPECT_EQ(cell_of(s, 7, 3).fg, 14);
+    EXPECT_EQ(cell_of(s, 9, 25), cell_in(ColorRole::frame_text, 'R'));
+    EXPECT_EQ(cell_of(s, 7, 3), cell_in(ColorRole::frame, "┌"));
     struct Line {
         int row;
         const char* label;
@@ -134,7 +134,7 @@ TEST(ResultsScreen, BoxOverTheDrillPageThenThePageAgain) {
     }
     EXPECT_EQ(text_of(s, 18, 11, 44), " " + times("─", 42) + " ");
     EXPECT_EQ(text_of(s, 25, 30, 25), "Press any key to continue");
-    EXPECT_EQ(cell_of(s, 25, 30), (Cell{'P', 0, 3}));
+    EXPECT_EQ(cell_of(s, 25, 30), cell_in(ColorRole::band_prompt, 'P'));
     // Around the box the drill page stays in view.
     for (int row : {1, 2, 3, 4, 5, 6, 24})
         EXPECT_EQ(text_of(s, row, 1, 80), text_of(r.drill, row, 1, 80));
@@ -162,7 +162,8 @@ TEST(ResultsScreen, TooFewItemsForAGradeAreExplainedInTheBox) {
         ResultsBox r("k", 10, 10, c.attempted, c.attempted + 1);
         EXPECT_EQ(text_of(r.box, 22, 4, 74),
                   c.explained ? "        " + why + std::string(26, ' ') : std::string(74, ' '));
-        EXPECT_EQ(cell_of(r.box, 22, 12), c.explained ? (Cell{'A', 15, 0}) : (Cell{' ', 14, 0}));
+        EXPECT_EQ(cell_of(r.box, 22, 12),
+                  c.explained ? cell_in(ColorRole::frame_text, 'A') : cell_in(ColorRole::frame));
         for (int row : {12, 14, 16, 20})
             EXPECT_EQ(text_of(r.box, row, 35, 40) == std::string(40, ' '), c.explained) << row;
         EXPECT_EQ(text_of(r.box, 12, 12, 17), "Number attempted:");

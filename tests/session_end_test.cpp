@@ -65,8 +65,10 @@ TEST(SessionEnd, EscInQuestionSevensAnswerGradesSixThenDecliningStartsANewSessio
 TEST(SessionEnd, EveryAnswerToTheExitQuestionSavesTheSettings) {
     // A settings file as an editor may leave it: the exit question rewrites it in the
     // program's own form whatever the answer.
-    const std::string edited = "1111111\n11111010\n1\n";
-    const std::string saved = "1111111\r\n11111010\r\n 1 \r\n";
+    Settings settings = kAllTenses;
+    settings.praise_speed = 1;
+    const std::string edited = edited_file(settings, "1");
+    const std::string saved = settings_text(settings);
     struct Case {
         const char* key;
         bool ends;
@@ -103,15 +105,14 @@ TEST(SessionEnd, FarewellSlidesIntoRow21ThenTheScreenIsCleared) {
               "   " + std::string("   Auf Wiedersehen.  Bis zum nächsten Mal!    ") +
                   std::string(31, ' '));
     for (int col = 4; col <= 80; ++col)
-        EXPECT_EQ(cell_of(farewell, 21, col).fg * 16 + cell_of(farewell, 21, col).bg, 15 * 16 + 4)
-            << col;
+        EXPECT_TRUE(painted_in(cell_of(farewell, 21, col), ColorRole::message_row)) << col;
     EXPECT_TRUE(shows_exit_question(farewell)) << "drawn over the exit box";
     const double slide = run.backend.slept - slept_before;
     EXPECT_GT(slide, 1.0) << "slow enough to be seen";
     EXPECT_LT(slide, 3.0);
-    // The last screen is cleared in light grey on black.
+    // The last screen is cleared in the colours the program leaves behind.
     const Page& last = shown.back();
-    for (const Cell& cell : last) ASSERT_EQ(cell, (Cell{' ', 7, 0}));
+    for (const Cell& cell : last) ASSERT_EQ(cell, cell_in(ColorRole::left_behind));
 }
 
 TEST(SessionEnd, AKeyTypedInTheLastPauseDoesNotCloseTheResults) {

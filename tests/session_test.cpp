@@ -42,6 +42,11 @@ TEST(Session, ItemsOfOneSessionNeverRepeatOverManySeeds) {
 TEST(Session, NewSessionClearsCountersAndRereadsSettings) {
     // Session 1: two keys into the first answer, Esc ends the session; the results take a key;
     // at the exit box the settings file is changed behind the program's back; "n" declines.
+    // The settings file as it is changed: only the Future, no clock, speed 4.
+    Settings future = kAllTenses;
+    future.tenses = only_tenses({Tense::future});
+    future.clock = false;
+    future.praise_speed = 4;
     ProgramRun run("x a b Esc r n x");
     bool changed_file = false;
     int correct_before = -1, total_before = -1;
@@ -50,7 +55,7 @@ TEST(Session, NewSessionClearsCountersAndRereadsSettings) {
         if (!changed_file && text_of(run.backend.shown, 8, 22, 18) == "Exit from program.") {
             total_before = run.p.scores.total_keys;
             correct_before = run.p.scores.correct_keys;
-            write_file(run.dir / "passdef", "0010000\r\n01111010\r\n 4 \r\n");
+            write_file(run.dir / "passdef", settings_text(future));
             changed_file = true;
         }
     };
@@ -63,18 +68,20 @@ TEST(Session, NewSessionClearsCountersAndRereadsSettings) {
     EXPECT_EQ(run.p.scores.correct_keys, 0);
     EXPECT_EQ(run.p.scores.perfect_items, 0);
     EXPECT_EQ(run.p.session.question_number, 1);
-    for (Tense t : kTenses) EXPECT_EQ(run.p.settings.tenses[t], t == Tense::future);
-    EXPECT_EQ(run.p.settings.praise_speed, 4);
+    EXPECT_EQ(run.p.settings, future);
     EXPECT_EQ(run.p.question.current_tense, Tense::future) << "only the Future is on now";
     EXPECT_EQ(text_of(run.screen(-2), 21, 26, 27), " Press any key to continue ")
         << "the new session opens with the title";
 }
 
 TEST(Session, ExitConfirmationSavesSettingsAndEndsTheProgram) {
-    ProgramRun run("x Esc r y", "1111111\r\n11111010\r\n 8 \r\n");
+    // Written as an editor may leave it, so that only a save gives the program's own form.
+    Settings settings = kAllTenses;
+    settings.praise_speed = 8;
+    ProgramRun run("x Esc r y", edited_file(settings, "8"));
     run.run();
     EXPECT_TRUE(run.exited);
-    EXPECT_EQ(read_file(run.dir / "passdef"), "1111111\r\n11111010\r\n 8 \r\n");
+    EXPECT_EQ(read_file(run.dir / "passdef"), settings_text(settings));
 }
 
 TEST(Session, MissingSettingsFileEndsTheProgram) {

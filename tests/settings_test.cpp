@@ -44,74 +44,119 @@ TEST(Settings, EveryPraiseSpeedSurvivesARoundTrip) {
     }
 }
 
+// The file's exact text, which every settings file a learner keeps relies on: one switch
+// per tense and per option in the order of the lists, the speed in number form, CR LF
+// after each line. It is written so and read back as the same settings.
 TEST(Settings, FileHasThreeCrLfLinesInNumberForm) {
-    TempDir dir;
     Settings some;
-    for (Tense t : kTenses) some.tenses[t] = t == Tense::present || t == Tense::imperfect;
-    some.blanks[BlankKind::subject] = some.blanks[BlankKind::object] = false;
+    some.tenses = only_tenses({Tense::present, Tense::imperfect});
+    some.blanks = only_blanks({BlankKind::verb});
     some.praise_speed = 0.0625f;
-    save_settings(some, dir / "passdef");
-    EXPECT_EQ(read_file(dir / "passdef"), "1100000\r\n11111010\r\n .0625 \r\n");
     Settings all_on;
     all_on.praise_speed = 2;
-    save_settings(all_on, dir / "passdef");
-    EXPECT_EQ(read_file(dir / "passdef"), "1111111\r\n11111111\r\n 2 \r\n");
+    struct Case {
+        Settings settings;
+        const char* text;
+    };
+    for (const Case& c : {Case{some, "1100000\r\n11111010\r\n .0625 \r\n"},
+                          Case{all_on, "1111111\r\n11111111\r\n 2 \r\n"}}) {
+        TempDir dir;
+        save_settings(c.settings, dir / "passdef");
+        EXPECT_EQ(read_file(dir / "passdef"), c.text);
+        EXPECT_EQ(load_from(dir, c.text), c.settings) << c.text;
+    }
+}
+
+// Replaces every "0" of a line of switches by `digit`.
+std::string zeros_as(std::string line, char digit) {
+    for (char& c : line)
+        if (c == '0') c = digit;
+    return line;
 }
 
 TEST(Settings, ReadsWhatTheProgramOrAnEditorWrites) {
+    // The Present and the Imperfect; every option but the subject and object blanks.
+    Settings some;
+    some.tenses = only_tenses({Tense::present, Tense::imperfect});
+    some.blanks = only_blanks({BlankKind::verb});
+    const std::string tenses = tense_line(some), options = option_line(some);
+    // `some`'s switches and the speed as `speed` spells it, each line ended by `end`.
+    auto file = [&](const std::string& speed, const std::string& end = "\n") {
+        return tenses + end + options + end + speed + end;
+    };
+    auto at = [&](float speed) {
+        Settings s = some;
+        s.praise_speed = speed;
+        return s;
+    };
+    Settings every_tense = some;
+    every_tense.tenses = TenseSet{};
+    Settings modals = some;
+    modals.tenses = only_tenses({Tense::modal});
+    Settings tense_kept = every_tense;
+    tense_kept.tense_rest = "1";
+    Settings lines_kept = some;
+    lines_kept.tense_rest = lines_kept.option_rest = "11";
+    Settings digits_kept = some;
+    digits_kept.option_rest = "29";
+    Settings future_objects = with_every_option(Settings{}, false);
+    future_objects.tenses = only_tenses({Tense::future});
+    future_objects.blanks[BlankKind::object] = true;
+    future_objects.praise_speed = 16;
+    Settings short_lines = with_every_option(Settings{}, false);
+    short_lines.tenses = only_tenses({Tense::imperfect});
+    short_lines.clock = short_lines.labels = true;
+    Settings clock_only = with_every_option(Settings{}, false);
+    clock_only.clock = true;
+    Settings no_option = with_every_option(Settings{}, false);
+    no_option.tenses = some.tenses;
+
     struct Case {
         const char* name;
-        const char* file;
-        const char* tenses;
-        const char* options;
-        float speed;
+        std::string file;
+        Settings expected;
     };
     const Case cases[] = {
-        {"crlf", "1100000\r\n11111010\r\n .0625 \r\n", "1100000", "11111010", 0.0625f},
-        {"lf only", "1100000\n11111010\n4\n", "1100000", "11111010", 4},
-        {"no final line end", "1100000\n11111010\n 8 ", "1100000", "11111010", 8},
-        {"leading blanks", "  0010000\n 00000001\n  16\n", "0010000", "00000001", 16},
-        {"blanks around an item", "1100000 \r\n11111010  \r\n 1 \r\n", "1100000", "11111010", 1},
-        {"longer lines kept", "110000011\r\n1111101011\r\n1\r\n", "110000011", "1111101011", 1},
-        {"blank lines after the third", "1100000\n11111010\n2\n\n  \r\n\n", "1100000", "11111010",
-         2},
-        {"byte-order mark",
-         "\xEF\xBB\xBF"
-         "0010000\r\n11111010\r\n 4 \r\n",
-         "0010000", "11111010", 4},
-        {"no tense on", "0000000\n11111010\n1\n", "1111111", "11111010", 1},
-        {"only the modals", "0000001\r\n11111010\r\n1\r\n", "0000001", "11111010", 1},
-        // The eighth character is no tense: seven "0" before it are no tense on.
-        {"eighth character on", "00000001\r\n11111010\r\n1\r\n", "11111111", "11111010", 1},
-        {"short lines padded", "01\n101\n1\n", "0100000", "10100000", 1},
-        {"short line without 1", "00\n1\n1\n", "1111111", "10000000", 1},
-        {"empty tense line", "\n11111010\n1\n", "1111111", "11111010", 1},
+        {"crlf", file(" .0625 ", "\r\n"), at(0.0625f)},
+        {"lf only", file("4"), at(4)},
+        {"no final line end", tenses + "\n" + options + "\n 8 ", at(8)},
+        {"leading blanks",
+         "  " + tense_line(future_objects) + "\n " + option_line(future_objects) + "\n  16\n",
+         future_objects},
+        {"blanks around an item", tenses + " \r\n" + options + "  \r\n 1 \r\n", at(1)},
+        {"longer lines kept",
+         tense_line(lines_kept) + "\r\n" + option_line(lines_kept) + "\r\n1\r\n", lines_kept},
+        {"blank lines after the third", file("2") + "\n  \r\n\n", at(2)},
+        {"byte-order mark", "\xEF\xBB\xBF" + file(" 4 ", "\r\n"), at(4)},
+        {"no tense on", std::string(kTenseCount, '0') + "\n" + options + "\n1\n", every_tense},
+        {"only the modals", tense_line(modals) + "\r\n" + options + "\r\n1\r\n", modals},
+        // The character after the last tense is no tense: "0" before it is no tense on.
+        {"character past the tenses on",
+         std::string(kTenseCount, '0') + "1\r\n" + options + "\r\n1\r\n", tense_kept},
+        {"short lines padded", "01\n101\n1\n", short_lines},
+        {"short line without 1", "00\n1\n1\n", clock_only},
+        {"empty tense line", "\n" + options + "\n1\n", every_tense},
         // The check lists write only "0" and "1": any other digit is off.
-        {"blank switches of 2", "1100000\n11111222\n1\n", "1100000", "11111000", 1},
-        {"every option of 9", "1100000\n99999999\n1\n", "1100000", "00000000", 1},
-        {"digits past the eighth kept", "1100000\n1111101029\n1\n", "1100000", "1111101029", 1},
-        {"speed off the list", "1100000\n11111010\n3.1\n", "1100000", "11111010", 4},
-        {"speed halfway goes to the faster", "1100000\n11111010\n3\n", "1100000", "11111010", 2},
-        {"speed with a sign", "1100000\n11111010\n+4\n", "1100000", "11111010", 4},
-        {"speed with a point after it", "1100000\n11111010\n4.\n", "1100000", "11111010", 4},
-        {"speed with an exponent", "1100000\n11111010\n1.6E1\n", "1100000", "11111010", 16},
-        {"speed far too big", "1100000\n11111010\n99999\n", "1100000", "11111010", 256},
-        {"speed 1e38", "1100000\n11111010\n1e38\n", "1100000", "11111010", 256},
-        {"speed 1e39, past a float", "1100000\n11111010\n1e39\n", "1100000", "11111010", 256},
-        {"speed past a double", "1100000\n11111010\n1e400\n", "1100000", "11111010", 256},
-        {"speed tiny", "1100000\n11111010\n.001\n", "1100000", "11111010", 0.0625f},
-        {"speed below a double", "1100000\n11111010\n1e-400\n", "1100000", "11111010", 0.0625f},
-        {"speed zero", "1100000\n11111010\n0\n", "1100000", "11111010", 1},
-        {"speed negative", "1100000\n11111010\n-4\n", "1100000", "11111010", 1},
-        {"speed hugely negative", "1100000\n11111010\n-1e39\n", "1100000", "11111010", 1},
+        {"blank switches of 2", tenses + "\n" + zeros_as(options, '2') + "\n1\n", at(1)},
+        {"every option of 9", tenses + "\n" + std::string(kOptionCount, '9') + "\n1\n", no_option},
+        {"digits past the last option kept", tenses + "\n" + options + "29\n1\n", digits_kept},
+        {"speed off the list", file("3.1"), at(4)},
+        {"speed halfway goes to the faster", file("3"), at(2)},
+        {"speed with a sign", file("+4"), at(4)},
+        {"speed with a point after it", file("4."), at(4)},
+        {"speed with an exponent", file("1.6E1"), at(16)},
+        {"speed far too big", file("99999"), at(256)},
+        {"speed 1e38", file("1e38"), at(256)},
+        {"speed 1e39, past a float", file("1e39"), at(256)},
+        {"speed past a double", file("1e400"), at(256)},
+        {"speed tiny", file(".001"), at(0.0625f)},
+        {"speed below a double", file("1e-400"), at(0.0625f)},
+        {"speed zero", file("0"), at(1)},
+        {"speed negative", file("-4"), at(1)},
+        {"speed hugely negative", file("-1e39"), at(1)},
     };
     TempDir dir;
-    for (const Case& c : cases) {
-        Settings s = load_from(dir, c.file);
-        EXPECT_EQ(tense_line(s), c.tenses) << c.name;
-        EXPECT_EQ(option_line(s), c.options) << c.name;
-        EXPECT_EQ(s.praise_speed, c.speed) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(load_from(dir, c.file), c.expected) << c.name;
 }
 
 // The message of the FatalError that loading `file` ends with, or "" when it loads.
@@ -235,7 +280,7 @@ const Settings kNewSettings = [] {
     s.praise_speed = 2;
     return s;
 }();
-constexpr const char* kNewText = "1111111\r\n11111111\r\n 2 \r\n";
+const std::string kNewText = settings_text(kNewSettings);
 
 struct SaveOutcome {
     int status = -1;      // 0 saved, 1 FatalError

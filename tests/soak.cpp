@@ -20,6 +20,7 @@
 #include "base/errors.h"
 #include "console/keys.h"
 #include "console/scripted_backend.h"
+#include "files/settings.h"
 #include "session/driver.h"
 #include "session/question.h"
 #include "test_support.h"
@@ -72,12 +73,14 @@ bool shows(const Page& page, int row, int col, const std::string& text) {
     return true;
 }
 
+// A settings file of random switches, at least one tense on, and one of the speeds.
 std::string random_settings(std::mt19937& random) {
-    std::string tenses, options;
-    for (int i = 0; i < 7; ++i) tenses += random() % 2 ? '1' : '0';
-    if (tenses.find('1') == std::string::npos) tenses[random() % 7] = '1';
-    for (int i = 0; i < 8; ++i) options += random() % 2 ? '1' : '0';
-    return tenses + "\r\n" + options + "\r\n" + number_text(kSpeeds[random() % 13]) + "\r\n";
+    Settings s;
+    for (Tense t : kTenses) s.tenses[t] = random() % 2;
+    if (s.tenses == TenseSet{.on = {}}) s.tenses[kTenses[random() % kTenseCount]] = true;
+    for (const OptionSwitch& option : kOptionSwitches) option.set(s, random() % 2);
+    s.praise_speed = kSpeeds[random() % std::size(kSpeeds)];
+    return settings_text(s);
 }
 
 struct Soak {

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/settings.h"
 #include "pty_terminal.h"
+#include "ui/colors.h"
 
 using namespace e2e;
 using namespace std::chrono_literals;
@@ -26,6 +28,15 @@ namespace {
 int palette(int pc) {
     static const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     return ansi[pc & 7] + (pc & 8);
+}
+
+// Palette indexes of the foreground and the background that `role` paints with, on a
+// terminal of sixteen colours.
+int fg_of(ColorRole role) {
+    return palette(color_pair(role).fg);
+}
+int bg_of(ColorRole role) {
+    return palette(color_pair(role).bg);
 }
 
 constexpr const char* kPressAnyKey = " Press any key to continue ";
@@ -100,7 +111,7 @@ class ProgramTest : public ::testing::Test {
         const ScreenPos blank = term->cursor_position();
         auto filled = [&] {
             ScreenCell cell = term->cell(blank.row, blank.col);
-            return cell.text != "_" && cell.bg == palette(1);
+            return cell.text != "_" && cell.bg == bg_of(ColorRole::rodizav_words);
         };
         for (char letter : std::string_view("enisratdhulcgmobwfkzpvjyxq")) {
             int bells = term->bells();
@@ -172,7 +183,7 @@ class ProgramTest : public ::testing::Test {
 struct ExpectedText {
     int row, col;
     const char* text;
-    int fg, bg;  // PC colours
+    ColorRole role;  // its colours
 };
 
 // A terminal type, with what its terminfo entry makes of keys and colours.
@@ -211,26 +222,27 @@ TEST_P(TerminalTypeTest, FirstScreenIsTheTitleOverTheDrillPage) {
     wait_for_title();
     ASSERT_TRUE(term->wait_quiet(100ms));  // the rows below the title have come too
     const ExpectedText expected[] = {
-        {1, 1, " f1 Help    f2 Dictionary", 0, 3},  // function-key bar
-        {2, 1, " f10  Answer ", 0, 7},              // key legend
-        {3, 2, "ESC", 4, 7},
-        {2, 20, "▒▒▒▒", 0, 7},   // shaded background
-        {7, 3, "╔════", 14, 0},  // title frame
-        {9, 8, "SatzWandlerei", 14, 0},
-        {11, 8, "II. Active / Rodizav Voice", 14, 0},
-        {15, 10, "Built on ncurses (MIT/X11)", 9, 1},
-        {21, 26, kPressAnyKey, 15, 4},
-        {23, 1, "      ", 15, 3},  // band of the drill page
+        {1, 1, " f1 Help    f2 Dictionary", ColorRole::key_bar},
+        {2, 1, " f10  Answer ", ColorRole::legend},
+        {3, 2, "ESC", ColorRole::legend_key},
+        {2, 20, "▒▒▒▒", ColorRole::shade},
+        {7, 3, "╔════", ColorRole::frame},
+        {9, 8, "SatzWandlerei", ColorRole::title},
+        {11, 8, "II. Active / Rodizav Voice", ColorRole::title},
+        {15, 10, "Built on ncurses (MIT/X11)", ColorRole::notice_text},
+        {21, 26, kPressAnyKey, ColorRole::message_row},
+        {23, 1, "      ", ColorRole::band},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(std::string("row ") + std::to_string(e.row) + " " + e.text);
         EXPECT_TRUE(term->wait_for_text(e.row, e.col, e.text, 1000ms));
+        const ColorPair pair = color_pair(e.role);
         for (int col = e.col; col < e.col + 4; ++col) {
             ScreenCell cell = term->cell(e.row, col);
             const bool sixteen = GetParam().sixteen;
-            EXPECT_EQ(cell.fg, palette(sixteen ? e.fg : e.fg & 7)) << "column " << col;
-            EXPECT_EQ(cell.bg, palette(e.bg)) << "column " << col;
-            EXPECT_EQ(cell.bold, !sixteen && e.fg >= 8) << "column " << col;
+            EXPECT_EQ(cell.fg, palette(sixteen ? pair.fg : pair.fg & 7)) << "column " << col;
+            EXPECT_EQ(cell.bg, palette(pair.bg)) << "column " << col;
+            EXPECT_EQ(cell.bold, !sixteen && pair.fg >= 8) << "column " << col;
             EXPECT_FALSE(cell.blink || cell.reverse || cell.underline) << "column " << col;
         }
     }
@@ -270,10 +282,10 @@ TEST_F(ProgramTest, KeyWithoutAMeaningStillClosesTheTitle) {
 TEST_F(ProgramTest, KeyClosesTheTitleAndTheFirstQuestionAppears) {
     start();
     reach_first_question();
-    EXPECT_EQ(term->cell(8, 5).fg, palette(12));
-    EXPECT_EQ(term->cell(8, 5).bg, palette(4));
-    EXPECT_EQ(term->cell(14, 5).fg, palette(9));
-    EXPECT_EQ(term->cell(14, 5).bg, palette(1));
+    EXPECT_EQ(term->cell(8, 5).fg, fg_of(ColorRole::active_panel));
+    EXPECT_EQ(term->cell(8, 5).bg, bg_of(ColorRole::active_panel));
+    EXPECT_EQ(term->cell(14, 5).fg, fg_of(ColorRole::rodizav_panel));
+    EXPECT_EQ(term->cell(14, 5).bg, bg_of(ColorRole::rodizav_panel));
     EXPECT_TRUE(term->wait_for_text(5, 3, "║  1 ║"));
     EXPECT_TRUE(term->wait_until([&] { return !contains(term->screen_text(), kPressAnyKey); }))
         << term->screen_text();
@@ -299,7 +311,7 @@ TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
         // panel's blue: the bytes are counted for a right one, sent once that has passed.
         auto filled = [&] {
             const ScreenCell cell = term->cell(place.row, place.col);
-            return cell.text != "_" && cell.bg == palette(1);
+            return cell.text != "_" && cell.bg == bg_of(ColorRole::rodizav_words);
         };
         auto blank_again = [&] {
             return term->cell(place.row, place.col).text == "_" && term->cursor_visible() &&
@@ -325,8 +337,8 @@ TEST_F(ProgramTest, RightLetterGoesOutAsItsOwnByte) {
         ASSERT_EQ(next_blank(), (ScreenPos{place.row, place.col + 1})) << term->screen_text();
         EXPECT_LE(sent, 3u) << hex(term->output().substr(term->output().size() - sent));
         EXPECT_NE(term->cell(place.row, place.col).text, "_");
-        EXPECT_EQ(term->cell(place.row, place.col).fg, palette(15));
-        EXPECT_EQ(term->cell(place.row, place.col).bg, palette(1));
+        EXPECT_EQ(term->cell(place.row, place.col).fg, fg_of(ColorRole::rodizav_words));
+        EXPECT_EQ(term->cell(place.row, place.col).bg, bg_of(ColorRole::rodizav_words));
         EXPECT_TRUE(cursor_on_next_blank());
     }
 }
@@ -350,8 +362,8 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     // machine, where a late frame carries more changed cells.
     EXPECT_LT(term->output().size() - before_slide, 16000u);
     for (int col : {4, 22, 49, 80}) {
-        EXPECT_EQ(term->cell(21, col).fg, palette(15)) << col;
-        EXPECT_EQ(term->cell(21, col).bg, palette(4)) << col;
+        EXPECT_EQ(term->cell(21, col).fg, fg_of(ColorRole::message_row)) << col;
+        EXPECT_EQ(term->cell(21, col).bg, bg_of(ColorRole::message_row)) << col;
     }
     // The farewell stays about three seconds, then the program ends.
     auto status = term->wait_exit(5000ms);
@@ -406,14 +418,14 @@ TEST_F(ProgramTest, PopUpsOpenOverTheDrillAndLeaveNothingBehind) {
     term->send("\x1bOQ");  // F2: the dictionary under its highlighted item
     ASSERT_TRUE(term->wait_for_text(1, 11, "  f2 Dictionary  ")) << term->screen_text();
     ASSERT_TRUE(term->wait_for_text(2, 11, "┌")) << term->screen_text();
-    EXPECT_EQ(term->cell(1, 11).fg, palette(15));
-    EXPECT_EQ(term->cell(1, 11).bg, palette(0));
-    EXPECT_TRUE(term->wait_until([&] { return term->cell(3, 14).bg == palette(3); }))
+    EXPECT_EQ(term->cell(1, 11).fg, fg_of(ColorRole::bar_highlight));
+    EXPECT_EQ(term->cell(1, 11).bg, bg_of(ColorRole::bar_highlight));
+    EXPECT_TRUE(term->wait_until([&] { return term->cell(3, 14).bg == bg_of(ColorRole::box); }))
         << "the box's inside, once all its rows have come";
     term->send("\x1b[C");  // Right: the verb forms
     ASSERT_TRUE(term->wait_for_text(3, 29, " Infinitive:")) << term->screen_text();
-    EXPECT_EQ(term->cell(3, 30).fg, palette(4));
-    EXPECT_EQ(term->cell(3, 30).bg, palette(3));
+    EXPECT_EQ(term->cell(3, 30).fg, fg_of(ColorRole::box_label));
+    EXPECT_EQ(term->cell(3, 30).bg, bg_of(ColorRole::box_label));
     EXPECT_TRUE(term->wait_until([&] { return term->text(2, 11, 1) != "┌"; }))
         << "the dictionary box is gone: " << term->screen_text();
     term->send("\x1b");
@@ -428,7 +440,7 @@ TEST_F(ProgramTest, PopUpsOpenOverTheDrillAndLeaveNothingBehind) {
     EXPECT_TRUE(term->wait_for_text(4, 69, "▒▒▒▒▒▒▒▒▒▒▒")) << term->screen_text();
     EXPECT_EQ(term->text(8, 5, 6), "ACTIVE");
     EXPECT_EQ(term->text(1, 1, 8), " f1 Help");
-    EXPECT_EQ(term->cell(1, 68).bg, palette(3)) << "the highlight is gone";
+    EXPECT_EQ(term->cell(1, 68).bg, bg_of(ColorRole::key_bar)) << "the highlight is gone";
 }
 
 struct EndingSignal {
@@ -550,7 +562,7 @@ TEST_F(ProgramTest, SuspendRestoresTheTerminalAndContinueRedraws) {
     term->kill(SIGCONT);
     ASSERT_TRUE(term->wait_until([&] { return term->alt_screen(); }));
     wait_for_title();
-    EXPECT_EQ(term->cell(9, 8).fg, palette(14));
+    EXPECT_EQ(term->cell(9, 8).fg, fg_of(ColorRole::title));
     EXPECT_FALSE(term->cursor_visible());
     term->send("x");
     wait_for_question();
@@ -776,7 +788,12 @@ class RefusedKeyTest : public ProgramTest, public ::testing::WithParamInterface<
 // every kind of terminal (unreversed where the panels are reversed), and after a moment
 // the blank is back as it was, with the cursor on it.
 TEST_P(RefusedKeyTest, ShowsOnItsBlankThenTheBlankAgain) {
-    std::ofstream(folder.path() / "passdef", std::ios::binary) << "1100000\r\n10111010\r\n 1 \r\n";
+    // The Present and the Imperfect, no bell, the verbs blanked.
+    Settings no_bell;
+    for (Tense t : kTenses) no_bell.tenses[t] = is_simple_tense(t);
+    no_bell.beep = false;
+    no_bell.blanks[BlankKind::subject] = no_bell.blanks[BlankKind::object] = false;
+    std::ofstream(folder.path() / "passdef", std::ios::binary) << settings_text(no_bell);
     Options options;
     options.term = GetParam().term;
     start(options);
@@ -799,8 +816,13 @@ TEST_P(RefusedKeyTest, ShowsOnItsBlankThenTheBlankAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RefusedKeyTest,
-    ::testing::Values(RefusedKeyLook{"xterm-256color", {"#", palette(12), palette(0), false}},
-                      RefusedKeyLook{"xterm", {"#", palette(4), palette(0), true}},
+    ::testing::Values(RefusedKeyLook{"xterm-256color",
+                                     {"#", fg_of(ColorRole::refused_key),
+                                      bg_of(ColorRole::refused_key), false}},
+                      // Eight colours: the bright foreground as its dark colour in bold.
+                      RefusedKeyLook{"xterm",
+                                     {"#", palette(color_pair(ColorRole::refused_key).fg & 7),
+                                      bg_of(ColorRole::refused_key), true}},
                       RefusedKeyLook{"vt100", {"#", -1, -1, true}}),
     [](const auto& info) { return test_name(info.param.term); });
 
