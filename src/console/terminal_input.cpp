@@ -114,7 +114,7 @@ bool TerminalBackend::wait_for_key(double seconds) {
     State& s = *state_;
     if (s.ended) return false;
     s.check_signals();
-    if (seconds >= 0 && s.runs_on(seconds)) {
+    if (seconds >= 0 && s.defers_to_next_frame(seconds)) {
         // The terminal is not asked: a key typed now ends the step that waits at the end of
         // this frame, at most a frame later, and a look per step would cost a system call
         // each (the praise flag runs a hundred steps and more to a frame).
@@ -191,7 +191,7 @@ double TerminalBackend::clock_seconds() {
 void TerminalBackend::sleep(double seconds) {
     State& s = *state_;
     if (!s.ended) s.check_signals();
-    if (!s.ended && seconds > 0 && s.runs_on(seconds)) {
+    if (!s.ended && seconds > 0 && s.defers_to_next_frame(seconds)) {
         s.screen_fresh = false;
         return;
     }

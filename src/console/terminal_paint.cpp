@@ -207,7 +207,7 @@ void TerminalBackend::State::show_page() {
 // faster than the display: the step is not drawn, its time is owed, and the program runs
 // on at once. Once a frame's worth is owed, the latest page goes out and the owed time is
 // waited with the step that completes it.
-bool TerminalBackend::State::runs_on(double seconds) {
+bool TerminalBackend::State::defers_to_next_frame(double seconds) {
     if (!page_due || time_owed + seconds >= kFrameSeconds) return false;
     if (SteadyClock::now() - shown_at >= std::chrono::duration<double>(kFrameSeconds)) return false;
     time_owed += seconds;

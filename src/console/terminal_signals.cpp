@@ -12,6 +12,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/write_all.h"
 #include "console/terminal_state.h"
 
 namespace {
@@ -65,11 +66,7 @@ void leave_terminal_in_handler() {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     sigprocmask(SIG_BLOCK, &ttou, &before);
-    for (ssize_t done = 0, length = g_leave_length; done < length;) {
-        ssize_t n = write(STDOUT_FILENO, g_leave_bytes + done, static_cast<size_t>(length - done));
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) done += n;
-    }
+    write_all(STDOUT_FILENO, std::string_view(g_leave_bytes, static_cast<size_t>(g_leave_length)));
     tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -228,13 +225,7 @@ void forget_on_terminate(TerminalBackend* backend) {
 // cursor as curses last knew it, and every cell drawn again.
 void TerminalBackend::State::resume() {
     reset_prog_mode();
-    const std::string bytes = terminal::enter_sequence();
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    write_all(STDOUT_FILENO, terminal::enter_sequence());
     g_program_mode = 1;
     // The shell left the cursor visible: curses is told so, and the next update hides it.
     curs_set(1);

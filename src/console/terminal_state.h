@@ -83,7 +83,7 @@ struct TerminalBackend::State {
     void show_cursor(bool on);
     void paint();
     void show_page();
-    bool runs_on(double seconds);
+    bool defers_to_next_frame(double seconds);
     void show_size_request();
     void on_resize();
     void follow_size(bool repaint);
