@@ -1,6 +1,6 @@
 // Input and its waits: the bytes the terminal sends read with poll() and read() and handed
 // to the key decoder, the Esc delay, waits for a key with or without a time limit, sleeps,
-// and the wall clock.
+// and the wall clock; and when a page handed over goes out, paced with the waits.
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,6 +25,10 @@ constexpr int kEscDelayMs = 25;
 
 // Bytes taken from the terminal in one read.
 constexpr size_t kReadSize = 256;
+
+// The shortest time between two screen updates of an animation: one frame of a 60 Hz
+// display. Steps that come faster are drawn together, as the display would show them.
+constexpr double kFrameSeconds = 1.0 / 60;
 
 [[noreturn]] void keyboard_failed() {
     throw FatalError(std::string("Cannot wait for the keyboard: ") + std::strerror(errno));
@@ -206,4 +210,43 @@ void TerminalBackend::sleep(double seconds) {
     // A signal cuts the sleep short; an ending one ends the program from here.
     while (nanosleep(&left, &left) == -1 && errno == EINTR)
         if (!s.ended) s.check_signals();
+}
+
+// The page handed over last goes out now. Keys typed before it appears are older than it.
+void TerminalBackend::State::show_page() {
+    page_due = false;
+    if (!looked_a_moment_ago()) drain();
+    presses_at_show = decoder.presses;
+    screen_fresh = true;
+    if (!too_small) paint();
+    shown_at = SteadyClock::now();
+}
+
+// True when a wait or sleep of `seconds` right after a new page is a step of an animation
+// faster than the display: the step is not drawn, its time is owed, and the program runs
+// on at once. Once a frame's worth is owed, the latest page goes out and the owed time is
+// waited with the step that completes it.
+bool TerminalBackend::State::defers_to_next_frame(double seconds) {
+    if (!page_due || time_owed + seconds >= kFrameSeconds) return false;
+    if (SteadyClock::now() - shown_at >= std::chrono::duration<double>(kFrameSeconds)) return false;
+    time_owed += seconds;
+    return true;
+}
+
+void TerminalBackend::show(const Page& page, CursorSpot cursor) {
+    State& s = *state_;
+    s.page = page;
+    s.cursor = cursor;
+    s.have_page = true;
+    if (s.ended) return;
+    // It goes out when the program next waits or sleeps: a step of a fast animation may be
+    // drawn together with the next ones.
+    s.page_due = true;
+}
+
+void TerminalBackend::bell() {
+    State& s = *state_;
+    if (s.ended) return;
+    if (s.page_due) s.show_page();  // the bell answers what is on the screen
+    beep();
 }

@@ -1,7 +1,6 @@
 // Painting: the terminal's colours and their pairs, each cell in its curses form, the page
 // brought to the screen with only what changed, the cursor, and the size request while the
-// window is too small.
-#include <sys/ioctl.h>
+// window is too small. When a page goes out is decided with the waits (terminal_input.cpp).
 #include <unistd.h>
 
 #include <cstring>
@@ -10,13 +9,8 @@
 #include "console/terminal_state.h"
 
 using terminal::ColourMode;
-using terminal::SteadyClock;
 
 namespace {
-
-// The shortest time between two screen updates of an animation: one frame of a 60 Hz
-// display. Steps that come faster are drawn together, as the display would show them.
-constexpr double kFrameSeconds = 1.0 / 60;
 
 // The 16 colours in the PC numbering (1 blue, 4 red) as ANSI colours (1 red, 4 blue).
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -178,56 +172,4 @@ void TerminalBackend::State::on_resize() {
         wnoutrefresh(stdscr);
         doupdate();
     }
-}
-
-// Takes the window size from the terminal after SIGWINCH (or a return from a stop); with
-// `repaint` the screen is drawn anew also when the size is the same.
-void TerminalBackend::State::follow_size(bool repaint) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
-        (size.ws_row != LINES || size.ws_col != COLS)) {
-        resize_term(size.ws_row, size.ws_col);
-        terminal::set_leave_bytes(terminal::leave_sequence(LINES));
-        repaint = true;
-    }
-    if (repaint) on_resize();
-}
-
-// The page handed over last goes out now. Keys typed before it appears are older than it.
-void TerminalBackend::State::show_page() {
-    page_due = false;
-    if (!looked_a_moment_ago()) drain();
-    presses_at_show = decoder.presses;
-    screen_fresh = true;
-    if (!too_small) paint();
-    shown_at = SteadyClock::now();
-}
-
-// True when a wait or sleep of `seconds` right after a new page is a step of an animation
-// faster than the display: the step is not drawn, its time is owed, and the program runs
-// on at once. Once a frame's worth is owed, the latest page goes out and the owed time is
-// waited with the step that completes it.
-bool TerminalBackend::State::defers_to_next_frame(double seconds) {
-    if (!page_due || time_owed + seconds >= kFrameSeconds) return false;
-    if (SteadyClock::now() - shown_at >= std::chrono::duration<double>(kFrameSeconds)) return false;
-    time_owed += seconds;
-    return true;
-}
-
-void TerminalBackend::show(const Page& page, CursorSpot cursor) {
-    State& s = *state_;
-    s.page = page;
-    s.cursor = cursor;
-    s.have_page = true;
-    if (s.ended) return;
-    // It goes out when the program next waits or sleeps: a step of a fast animation may be
-    // drawn together with the next ones.
-    s.page_due = true;
-}
-
-void TerminalBackend::bell() {
-    State& s = *state_;
-    if (s.ended) return;
-    if (s.page_due) s.show_page();  // the bell answers what is on the screen
-    beep();
 }

@@ -2,6 +2,7 @@
 // wakes a wait, the terminal left from inside a handler when the main flow cannot, the
 // return from a stop, and std::terminate.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -220,6 +221,19 @@ void forget_on_terminate(TerminalBackend* backend) {
 }
 
 }  // namespace terminal
+
+// Takes the window size from the terminal after SIGWINCH (or a return from a stop); with
+// `repaint` the screen is drawn anew also when the size is the same.
+void TerminalBackend::State::follow_size(bool repaint) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS)) {
+        resize_term(size.ws_row, size.ws_col);
+        terminal::set_leave_bytes(terminal::leave_sequence(LINES));
+        repaint = true;
+    }
+    if (repaint) on_resize();
+}
 
 // Back from a stop: the program's terminal modes, curses' screen and keypad mode, the
 // cursor as curses last knew it, and every cell drawn again.

@@ -82,19 +82,19 @@ struct TerminalBackend::State {
     void cell_to_curses(const Cell& cell, cchar_t& wide);
     void show_cursor(bool on);
     void paint();
-    void show_page();
-    bool defers_to_next_frame(double seconds);
     void show_size_request();
     void on_resize();
-    void follow_size(bool repaint);
 
     // terminal_signals.cpp
     void resume();
     void check_signals();
+    void follow_size(bool repaint);
 
     // terminal_input.cpp
     size_t read_available(bool ready);
     bool drain(bool ready = false);
+    void show_page();
+    bool defers_to_next_frame(double seconds);
 
     void saw_input_empty() { input_seen_empty_at = std::chrono::steady_clock::now(); }
     // The keyboard was found empty so lately that a key in between is no older than the
