@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "screens/exit.h"
-#include "screens/results.h"
 #include "screens/title.h"
 #include "session/question.h"
+#include "session/session_end.h"
 #include "ui/drill_frame.h"
 #include "ui/overlay.h"
 
@@ -55,10 +54,4 @@ void draw_session_items(Program& p) {
         s.session_items[q] = k;
         s.item_used[k] = true;
     }
-}
-
-void end_session(Program& p) {
-    show_results(p.con, p.scores.correct_keys, p.scores.total_keys, p.scores.perfect_items,
-                 p.session.question_number);
-    confirm_exit(p.con, p.settings, p.settings_file());
 }

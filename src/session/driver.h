@@ -14,6 +14,3 @@ void start_session(Program& p);
 
 // Draws twenty distinct items for the session.
 void draw_session_items(Program& p);
-
-// Results, then exit confirmation; returns when the learner declines.
-void end_session(Program& p);

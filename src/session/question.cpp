@@ -6,7 +6,7 @@
 #include "content/sentence_rows.h"
 #include "menus/menu_bar.h"
 #include "session/answer.h"
-#include "session/driver.h"
+#include "session/session_end.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
 
