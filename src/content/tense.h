@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/enum_table.h"
+
 // In the order of the tense list; the number of each is its place in the settings' tense
 // flags and in the content's table of tense names.
 enum class Tense {
@@ -75,13 +77,13 @@ static_assert(tense_number(kTenses.back()) == kTenseCount);
 static_assert(tense_after(Tense::modal, 1) == Tense::present);
 static_assert(tense_after(Tense::present, -1) == Tense::modal);
 
-// Row i of kTenseInfo and of kTenses is tense i + 1: a tense added to the enum without its
-// rows, or a row out of place, stops the build.
-constexpr bool tense_rows_in_order() {
+// kTenses lists every tense in its order.
+constexpr bool tenses_in_order() {
     for (int i = 0; i < kTenseCount; ++i)
-        if (tense_number(kTenseInfo[i].tense) != i + 1 || tense_number(kTenses[i]) != i + 1)
-            return false;
+        if (tense_number(kTenses[static_cast<size_t>(i)]) != i + 1) return false;
     return true;
 }
 static_assert(std::size(kTenseInfo) == kTenseCount, "every tense has its row in kTenseInfo");
-static_assert(tense_rows_in_order(), "kTenseInfo and kTenses list the tenses in their order");
+static_assert(rows_in_enum_order(kTenseInfo, &TenseInfo::tense, tense_number(Tense::present)),
+              "kTenseInfo lists the tenses in their order");
+static_assert(tenses_in_order(), "kTenses lists the tenses in their order");
