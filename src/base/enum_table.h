@@ -11,3 +11,11 @@ constexpr bool rows_in_enum_order(const Row (&rows)[count], Enum Row::*field, in
         if (static_cast<int>(rows[i].*field) != first + static_cast<int>(i)) return false;
     return true;
 }
+
+// The value `step` places after `value` (before it for a negative step) among the `count`
+// values of its enum from `first` on, counted round from the last to the first.
+template <typename Enum>
+constexpr Enum enum_after(Enum value, int step, int count, int first = 0) {
+    const int place = (static_cast<int>(value) - first + step) % count;
+    return static_cast<Enum>((place + count) % count + first);
+}

@@ -64,8 +64,7 @@ constexpr const TenseInfo& tense_info(Tense tense) {
 // The tense `step` places after `tense` in the list (before it for a negative step),
 // counted round from the last to the first.
 constexpr Tense tense_after(Tense tense, int step) {
-    const int place = (tense_number(tense) - 1 + step) % kTenseCount;
-    return tense_of((place + kTenseCount) % kTenseCount + 1);
+    return enum_after(tense, step, kTenseCount, tense_number(Tense::present));
 }
 
 // The Present and the Imperfect add no verb at the end of the passive sentence.

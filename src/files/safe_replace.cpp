@@ -99,7 +99,7 @@ void remove_leftovers(const std::filesystem::path& target) {
 
 // Creates the new file beside `target` under a name no file has yet, and locks it for as
 // long as it is open. O_EXCL refuses a name that exists, a link included, so a link
-// planted there never receives the settings, and two programs in one folder never share
+// planted there never receives the text, and two programs in one folder never share
 // a file.
 int create_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
     static std::minstd_rand names(std::random_device{}() ^ static_cast<unsigned>(::getpid()));

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/enum_table.h"
 #include "content/tense.h"
 
 // Which sentence the learner writes: the other one is given whole.
@@ -33,8 +34,7 @@ constexpr int category_digit(BlankKind kind) {
 // The kind `step` places after `kind` in the options' order (before it for a negative
 // step), counted round from the last to the first.
 constexpr BlankKind blank_kind_after(BlankKind kind, int step) {
-    const int place = (static_cast<int>(kind) + step) % kBlankKindCount;
-    return static_cast<BlankKind>((place + kBlankKindCount) % kBlankKindCount);
+    return enum_after(kind, step, kBlankKindCount);
 }
 
 static_assert(blank_kind_after(BlankKind::object, 1) == BlankKind::subject);

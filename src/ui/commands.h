@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/enum_table.h"
 #include "console/console.h"
 
 enum class CommandKind {
@@ -43,8 +44,7 @@ constexpr int kMenuItemCount = 5;
 // The item `step` places along the bar from `item` (back for a negative step), counted
 // round from the last to the first.
 constexpr MenuItem menu_item_after(MenuItem item, int step) {
-    const int place = (static_cast<int>(item) + step) % kMenuItemCount;
-    return static_cast<MenuItem>((place + kMenuItemCount) % kMenuItemCount);
+    return enum_after(item, step, kMenuItemCount);
 }
 
 struct Command {
