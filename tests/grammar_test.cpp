@@ -323,11 +323,13 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
 }
 // clang-format on
 
-TEST(CapitalizeFirst, OnlyLettersAToZChange) {
+// A small letter, umlauts included, becomes its capital (a teacher's file may start a
+// question with "Öffnen"); ß, which has no capital here, and anything else stay.
+TEST(CapitalizeFirst, SmallLettersAndUmlautsBecomeCapitals) {
     const std::pair<const char*, const char*> cases[] = {
-        {"holte", "Holte"},   {"wird", "Wird"}, {"muß", "Muß"}, {"bin", "Bin"}, {"übst", "übst"},
-        {"ärgert", "ärgert"}, {"ößx", "ößx"},   {"Sie", "Sie"}, {"6", "6"},     {"", ""},
-        {"z", "Z"},           {"{a", "{a"},
+        {"holte", "Holte"},   {"wird", "Wird"}, {"muß", "Muß"}, {"bin", "Bin"}, {"übst", "Übst"},
+        {"ärgert", "Ärgert"}, {"ößx", "Ößx"},   {"Sie", "Sie"}, {"6", "6"},     {"", ""},
+        {"ßx", "ßx"},         {"z", "Z"},       {"{a", "{a"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(utf8(capitalize_first(cp437(word))), expected) << word;

@@ -133,6 +133,13 @@ bool check_fields(const ItemContext& ctx) {
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
             ctx.fail(k, name + " contains a comma");
+        else if (k == 2 && ctx.lines[k]->fields.size() < wanted[k] &&
+                 std::any_of(fields.begin(), fields.end(),
+                             [](const std::string& f) { return f.find(';') != std::string::npos; }))
+            ctx.fail(k, "codes are separated by commas, not \";\"");
+        else if (k == 1 && fields.size() > wanted[k] && (fields.size() - wanted[k]) % 2 == 1)
+            ctx.fail(k, "glossary has " + std::to_string(fields.size()) + " fields for " +
+                            std::to_string(pairs) + " pairs: a gloss may not contain a comma");
         else if (fields.size() != wanted[k])
             ctx.fail(k, name + " has " + std::to_string(fields.size()) + " fields; expected " +
                             std::to_string(wanted[k]));
@@ -151,8 +158,9 @@ bool check_fields(const ItemContext& ctx) {
                 text = false;
                 continue;
             }
+            // The built-in items keep to small umlauts; a teacher's file may have Ä, Ö, Ü.
             for (std::string_view capital : {"Ä", "Ö", "Ü"})
-                if (f.find(capital) != std::string::npos)
+                if (ctx.built_in && f.find(capital) != std::string::npos)
                     ctx.fail(k, name + ": capital umlaut in \"" + f + "\"");
             if (utf8(cp437(f)) != f) {
                 ctx.fail(k, name + ": \"" + f + "\" has a character the screen cannot show");
@@ -470,14 +478,13 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
     };
     if (!agent.empty() && agent[0] != "von" && agent[0] != "vom" && !passive_subject.empty() &&
         (passive_subject[0] == "von" || passive_subject[0] == "vom")) {
-        ctx.fail(2, "the passive codes give the agent " + quoted(join(passive_subject)) +
-                        " 3 and the subject " + quoted(join(agent)) + " 1: the other way round");
+        ctx.fail(2, "the passive codes swap the roles: the agent " + quoted(join(passive_subject)) +
+                        " is 1, the subject " + quoted(join(agent)) + " 3");
         return;
     }
     if (crossed(subject, object, agent, passive_subject)) {
-        ctx.fail(2, "the active codes give the object " + quoted(join(subject)) +
-                        " 1 and the subject " + quoted(join(object)) +
-                        " 3: the subject is 1 and the object 3");
+        ctx.fail(2, "the active codes swap the roles: the subject " + quoted(join(object)) +
+                        " is 1, the object " + quoted(join(subject)) + " 3");
         return;
     }
 
@@ -520,8 +527,8 @@ bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_
         ctx.fail(s.line, s.name + " sentence must end in \".\" or \"?\"");
         readable = false;
     }
-    if (s.text.empty() || s.text[0] < 'A' || s.text[0] > 'Z')
-        ctx.fail(s.line, s.name + " sentence must start with a capital letter A to Z");
+    if (!starts_capital(s.text))
+        ctx.fail(s.line, s.name + " sentence must start with a capital letter");
     if (std::any_of(s.words.begin(), s.words.end(),
                     [](const std::string& w) { return w.empty(); })) {
         ctx.fail(s.line,
@@ -534,6 +541,14 @@ bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_
     if (s.code.find_first_not_of("0123") != std::string::npos) {
         ctx.fail(2, s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
         readable = false;
+    }
+    if (!readable) return false;  // its words cannot be counted
+    // A teacher's file has one digit per word: one more is a slip, not a spare.
+    if (!ctx.built_in && s.code.size() > s.words.size()) {
+        ctx.fail(2, s.name + " code " + quoted(s.code) + " has " + std::to_string(s.code.size()) +
+                        " digits for " + std::to_string(s.words.size()) +
+                        " words: one digit per word");
+        return false;
     }
     if (s.code.size() < s.words.size()) {
         ctx.fail(s.line, "the " + s.name + " sentence has " + std::to_string(s.words.size()) +
@@ -557,11 +572,10 @@ void check_glossary(const ItemContext& ctx) {
         has_verb = has_verb || german == ctx.part(1);
         if (words.empty()) continue;
         const std::string& first = words.front();
-        if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && first != "Sie" &&
-            first != "Ihnen")
+        if (starts_capital(first) && first != "Sie" && first != "Ihnen")
             ctx.fail(1, "glossary noun " + quoted(german) + " needs its article");
         for (std::string_view oblique : {"den", "dem", "des", "einen", "einem", "eines"})
-            if (words.size() >= 2 && first == oblique && words[1][0] >= 'A' && words[1][0] <= 'Z')
+            if (words.size() >= 2 && first == oblique && starts_capital(words[1]))
                 ctx.fail(1,
                          "glossary noun " + quoted(german) + " must be in the nominative singular");
     }
@@ -669,10 +683,13 @@ void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
 void check_item(const ItemContext& ctx, ContentTables& working) {
     if (!check_fields(ctx) && !ctx.built_in) return;
     if (ctx.built_in) check_given(ctx);
-    check_principal_parts(ctx);
-    // Forms built from parts that are wrong would only repeat their fault.
+    // A line without its fields is read shifted: what is checked from it would only repeat
+    // that fault.
+    const bool codes_read = !has_fault_on(ctx, 2);
+    if (!has_fault_on(ctx, 0)) check_principal_parts(ctx);
     const bool parts_sound = !has_fault_on(ctx, 0);
-    check_glossary(ctx);
+    if (!has_fault_on(ctx, 1)) check_glossary(ctx);
+    if (!codes_read && !ctx.built_in) return;
 
     const ContentTables& t = ctx.tables;
     const int item = ctx.item;
@@ -772,9 +789,28 @@ std::optional<ContentFault> uneven_lines(const std::vector<ContentLine>& lines) 
 
 }  // namespace
 
+// The first line of a text that is not UTF-8, or 0 when all are.
+int first_line_not_utf8(std::string_view text) {
+    int number = 1;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (!is_utf8(text.substr(0, end))) return number;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+        ++number;
+    }
+    return 0;
+}
+
 std::vector<ContentFault> check_items(std::string_view text) {
-    const std::vector<ContentLine> lines = content_lines(text);
     std::vector<ContentFault> faults;
+    // A file saved in another character set has its umlauts wrong throughout: one message.
+    if (const int line = first_line_not_utf8(text); line != 0) {
+        faults.push_back(
+            {line, 0, "the file is not UTF-8 text (from this line on): save it as UTF-8"});
+        return faults;
+    }
+    const std::vector<ContentLine> lines = content_lines(text);
     // A missing or extra line shifts every item after it: their checks would only repeat
     // this one fault.
     if (const std::optional<ContentFault> uneven = uneven_lines(lines)) {
