@@ -448,20 +448,27 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
     EXPECT_EQ(err_text, "");
     EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
+    // Each item: its sentences with their codes, then every form under the screen's name of
+    // its tense.
     EXPECT_NE(text.find("# 1 waschen\n"
-                        "  Present           Ich wasche den Salat.\n"
-                        "                    Der Salat wird von mir gewaschen.\n"
-                        "  Imperfect         Ich wusch den Salat.\n"),
+                        "  Codes               [Ich]1 [wasche]2 [den Salat]3.\n"
+                        "                      [Der Salat]3 [wird]2 [von mir]1 [gewaschen]2.\n"
+                        "  Present             Ich wasche den Salat.\n"
+                        "                      Der Salat wird von mir gewaschen.\n"
+                        "  Imperfect           Ich wusch den Salat.\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("  Future Perf.      Ich werde den Salat gewaschen haben.\n"
-                        "                    Der Salat wird von mir gewaschen worden sein.\n"),
+    EXPECT_NE(text.find("  Future Perf.        Ich werde den Salat gewaschen haben.\n"
+                        "                      Der Salat wird von mir gewaschen worden sein.\n"),
               std::string::npos);
-    // 20 items, each with two sentences in every tense, the modal one once for each modal
-    // verb.
+    EXPECT_NE(text.find("  Modal Aux. (müssen) Ich muß den Salat waschen.\n"), std::string::npos);
+    EXPECT_NE(text.find("  Codes               Wann [spülst]2 [du]1 [das Geschirr]3?\n"),
+              std::string::npos);
+    // 20 items, each with its codes and two sentences in every tense, the modal one once for
+    // each modal verb.
     const int modal_verbs = static_cast<int>(kModalNames.size()) - 1;
     const int forms = kTenseCount - 1 + modal_verbs;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 * forms + 1));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 + 2 * forms + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
     std::string bad_out_text, bad_err_text;
