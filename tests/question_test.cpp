@@ -1,4 +1,5 @@
 #include "session/question.h"
+#include "content/sentence_rows.h"
 #include "program_run.h"
 #include "session/answer.h"
 
@@ -162,6 +163,22 @@ TEST(QuestionScreen, LongPassiveItemsOnlyInPresentOrImperfect) {
                 << "item " << item << " seed " << seed;
         }
     }
+}
+
+// A passive of exactly 60 characters without its mark is not long: with only the longer
+// tenses on, it is asked in one of them, not replaced.
+TEST(QuestionScreen, APassiveOfSixtyCharactersIsNotLong) {
+    ProgramRun run("", kNoSimpleTense);
+    run.prepare_question(1);
+    std::string sixty = "Der Ball wird von den Kindern im Garten abends hoch geworfen";
+    ASSERT_EQ(sixty.size(), static_cast<size_t>(kLongPassive));
+    sixty += ".";
+    sixty.resize(kSentenceField, ' ');
+    run.p.content.rodizav_sentence[1] = sixty;
+    run.p.question.current_item = 1;
+    choose_tense_and_modal(run.p);
+    EXPECT_EQ(run.p.question.current_item, 1);
+    EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
 }
 
 TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
