@@ -241,8 +241,9 @@ std::string fatal_error_hint(const FatalError& error, const std::filesystem::pat
             return "Run " + init + " to put the shipped passdef and passmanu.doc here.";
         if (is(FileFault::not_found) && fs::is_symlink(here) && !fs::exists(target))
             return "The link " + name + " leads nowhere: remove it, then run " + init + ".";
-        if (is(FileFault::not_found) && fs::exists(target) && !fs::is_regular_file(target))
-            return name + " is not a file: move it away, then run " + init + ".";
+        if ((is(FileFault::folder) || is(FileFault::not_regular)) && fs::exists(target) &&
+            !fs::is_regular_file(target))
+            return "Move " + name + " away, then run " + init + " for a fresh one.";
         if (is(FileFault::not_settings) || is(FileFault::cut_short))
             return "Mend " + name + " or move it away, then run " + init + " for a fresh one.";
         // Not after a save refused by a write-protected file: --init would keep that file.
