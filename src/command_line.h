@@ -16,12 +16,13 @@ constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
 
 enum class Action {
-    run,      // no options, or --items FILE: the drill
-    check,    // --check FILE
-    help,     // --help
-    version,  // --version
-    init,     // --init
-    usage,    // a bad command line
+    run,             // no options, or --items FILE: the drill
+    check,           // --check FILE
+    help,            // --help
+    version,         // --version
+    init,            // --init
+    print_template,  // --template
+    usage,           // a bad command line
 };
 
 struct CommandLine {

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Version", {"--version"}, Action::version, ""},
         ParseCase{"Init", {"--init"}, Action::init, ""},
         ParseCase{"InitTwice", {"--init", "--init"}, Action::init, ""},
+        ParseCase{"Template", {"--template"}, Action::print_template, ""},
+        ParseCase{"InitThenTemplate", {"--template", "--init"}, Action::init, ""},
+        ParseCase{
+            "TemplateThenCheck", {"--check", "a.txt", "--template"}, Action::print_template, ""},
         // Help before version before init, in whichever order they come.
         ParseCase{"InitThenHelp", {"--init", "--help"}, Action::help, ""},
         ParseCase{"VersionThenInit", {"--version", "--init"}, Action::version, ""},
