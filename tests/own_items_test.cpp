@@ -10,6 +10,7 @@
 #include "checks/content_rules.h"
 #include "command_line.h"
 #include "content/content_text.h"
+#include "golden.h"
 #include "program_run.h"
 
 namespace {
@@ -304,6 +305,28 @@ TEST(OwnItems, SessionAsksEveryItemOfATwentyItemFileThenTheResults) {
         for (int row = 1; row <= 25 && !shown; ++row)
             shown = text_of(page, row, 1, 80).find(active.substr(0, 10)) != std::string::npos;
     EXPECT_TRUE(shown) << utf8(active);
+}
+
+// The title names the items a session draws from, at its start and under Help, Credits.
+TEST(OwnItems, TitleNamesTheFileTheItemsComeFrom) {
+    const Loaded l = load(kExample);
+    ASSERT_EQ(l.status, kExitOk);
+    // The title, the question, the help menu, the Credits, the help menu again.
+    ProgramRun run("x F1 Enter Enter");
+    run.p.own_items = &l.items;
+    run.p.own_items_file = kExample;
+    run.run();
+    ASSERT_EQ(run.waits.size(), 5u);
+    ASSERT_EQ(text_of(run.waits[3], 9, 8, 13), "SatzWandlerei");
+    EXPECT_TRUE(matches_golden(run.waits[0], "title_own_items"));
+    EXPECT_EQ(text_of(run.waits[3], 18, 50, 27), text_of(run.waits[0], 18, 50, 27))
+        << "the same line in the Credits";
+
+    ProgramRun built_in("x F1 Enter Enter");
+    built_in.run();
+    ASSERT_EQ(built_in.waits.size(), 5u);
+    EXPECT_EQ(text_of(built_in.waits[0], 18, 50, 27), "96 built-in items          ");
+    EXPECT_EQ(text_of(built_in.waits[3], 18, 50, 27), "96 built-in items          ");
 }
 
 // The template a teacher starts from: its one worked item is a real item, read as the
