@@ -32,8 +32,8 @@ constexpr TitleLine kNotice[] = {
 // The items line goes under the credits, up to the blank before the frame.
 constexpr int kItemsRow = 18;
 constexpr int kItemsColumn = 50;
-constexpr int kItemsWidth = 27;  // columns 50 to 76
-constexpr size_t kNameTail = 4;  // characters a cut name keeps of its end: ".txt"
+constexpr size_t kItemsWidth = 27;  // columns 50 to 76
+constexpr size_t kNameTail = 4;     // characters a cut name keeps of its end: ".txt"
 
 // `name`, cut to `room` characters in its middle, keeping its start and its last
 // kNameTail characters (the extension that says what it is) on either side of a "~".
