@@ -108,7 +108,7 @@ std::string settings_fault(const std::filesystem::path& file) {
 // The viewer shows the fault as its first line, or the manual's first line.
 std::string manual_fault(const std::filesystem::path& file) {
     const ManualView view = read_manual(file);
-    std::string first = utf8(view.manual_lines.at(1));
+    std::string first = utf8(manual_line(view, 1));
     while (!first.empty() && first.back() == ' ') first.pop_back();
     return first == "Manual, line 1" ? "" : first;
 }
