@@ -285,6 +285,27 @@ TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
          {nullptr, nullptr, "112333, 332112, 3, 3"},
          3,
          "active code \"112333\" has 6 digits for 5 words: one digit per word"},
+        {"a glossary pair too long for the dictionary",
+         lehrer,
+         {nullptr,
+          "3, erklären, to explain, der Lehrer, teacher, die Regel, rule that each pupil of the "
+          "class has to keep in mind"},
+         2,
+         "glossary pair \"die Regel\" has 62 characters with its gloss; the dictionary shows "
+         "at most 61"},
+        {"the longest glossary pair the dictionary shows",
+         lehrer,
+         {nullptr,
+          "3, erklären, to explain, der Lehrer, teacher, die Regel, rule that each pupil of a "
+          "class has to keep in mind."},
+         0,
+         ""},
+        {"a principal part too long for the verb forms",
+         lehrer,
+         {"erklären, erklärt, erklärte, erklärtxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+         1,
+         "principal part \"erklärtxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" has 47 characters; "
+         "the verb forms show at most 46"},
         {"a comma inside a gloss",
          lehrer,
          {nullptr, "3, erklären, to explain, to make clear, der Lehrer, teacher, die Regel, rule"},
