@@ -553,16 +553,20 @@ TEST(Settings, AFilePutInPlaceDuringTheSaveIsKept) {
 
 // A link to nowhere or a folder at passdef is no settings file: it is reported, left as it
 // is, and no file is made at the link's end.
-TEST(Settings, SaveOverAFolderOrALinkToNowhereIsFileNotFound) {
+TEST(Settings, SaveOverAFolderOrALinkToNowhereIsNamedAndLeftAlone) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     std::filesystem::create_symlink(dir / "gone", dir / "link");
-    for (const char* name : {"folder", "link"}) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"folder", fault_message(FileFault::folder, dir / "folder")},
+        {"link", fault_message(FileFault::not_found, dir / "link")},
+    };
+    for (const auto& [name, message] : cases) {
         try {
             save_settings(kNewSettings, dir / name);
             ADD_FAILURE() << name << ": no error";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.what(), "File not found: " + (dir / name).string());
+            EXPECT_EQ(e.what(), message);
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));

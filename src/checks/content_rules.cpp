@@ -870,7 +870,8 @@ std::vector<ContentFault> check_items(std::string_view text) {
     const size_t whole = lines.size() / kLinesPerItem;
     if (whole < kMinItems || whole > kMaxItems) {
         faults.push_back({0, 0,
-                          "the file holds " + std::to_string(whole) + " items; a file holds " +
+                          "the file holds " + std::to_string(whole) +
+                              (whole == 1 ? " item" : " items") + "; a file holds " +
                               std::to_string(kMinItems) + " to " + std::to_string(kMaxItems)});
         return faults;  // too many would take long to check, and the count alone decides
     }
