@@ -389,6 +389,7 @@ KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
     return result;
 }
 
+#ifdef SATZ_PROGRAM_BEFORE
 // Two sessions of a program in one process, the first (cold) and the second (warm); false
 // if a screen did not appear.
 bool two_sessions(const char* program, const std::filesystem::path& folder, const AnswerBook& book,
@@ -421,6 +422,7 @@ void print_kinds_beside(const Session& warm, const Session& other, const char* o
                     o.cpu_median * 1e6, o.cpu_median > 0 ? w.cpu_median / o.cpu_median : NAN);
     }
 }
+#endif
 
 }  // namespace
 
