@@ -1,8 +1,9 @@
-# The commands of the project: `make run`, `make test` and `make install`.
+# The commands of the project: `make run`, `make test`, `make install` and `make package`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 UNITY_BUILD ?= build-unity
+CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?= program settings manual key_decoder items
 SESSIONS   ?= 1000
@@ -14,12 +15,13 @@ PREFIX     ?= /usr/local
 # program's screen.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run program program-unity install test deps build build-asan unit asan bench proofread clean \
-        build-fuzz fuzz-short fuzz soak
+.PHONY: run program program-unity install package package-check test deps build build-asan unit \
+        asan bench proofread clean build-fuzz fuzz-short fuzz soak build-clang clang-unit
 
 # The program alone, with only the packages it needs. A new build folder is set up
 # without the tests and as a unity build (a few large files compile in a third of the
-# time); one that `make test` set up keeps its tests, but only the program is built.
+# time), and a warning does not stop it; one that `make test` set up keeps its tests and
+# its -Werror, but only the program is built.
 # The build files are brought up to date quietly before the build.
 program:
 	@./tools/ensure-deps.sh program
@@ -64,15 +66,18 @@ deps:
 	@./tools/ensure-deps.sh test
 
 # Everything: the program, the tests, the benchmarks and the tools.
+# The developers' builds (those of `make test`) stop at any warning: SATZ_WERROR.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=OFF \
+	    -DSATZ_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATZ_SANITIZE=ON -DSATZ_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSATZ_SANITIZE=ON -DSATZ_BUILD_TESTS=ON \
+	    -DSATZ_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 asan: build-asan
@@ -80,7 +85,8 @@ asan: build-asan
 
 # The fuzz targets need clang and libFuzzer: a build folder of their own.
 build-fuzz: deps
-	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DSATZ_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
 
 # A short, repeatable run of each fuzz target (part of `make test`).
@@ -96,12 +102,37 @@ soak: build-asan
 	@$(ASAN_BUILD)/tests/soak $(SESSIONS)
 
 # The program built as a fresh `make run` builds it (without the tests, as a unity build,
-# in which two files' file-local names can clash), so a break there fails the tests too.
+# in which two files' file-local names can clash, and without -Werror), so a break there
+# fails the tests too. The Debian package is made from this build.
 program-unity: deps
-	@cmake -S . -B $(UNITY_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+	@cmake -S . -B $(UNITY_BUILD) -DCMAKE_BUILD_TYPE=Release -DSATZ_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
+	    -DSATZ_WERROR=OFF >/dev/null
 	@cmake --build $(UNITY_BUILD) --target satzwandlerei -j$(JOBS)
 
-test: unit asan fuzz-short program-unity
+# satzwandlerei_<version>_<arch>.deb in $(UNITY_BUILD), made by CPack from the install rules.
+package: program-unity
+	@./tools/ensure-deps.sh package
+	@cd $(UNITY_BUILD) && cpack -G DEB >/dev/null
+	@ls $(UNITY_BUILD)/satzwandlerei_*.deb
+
+# The package's contents and metadata, lintian's verdict, and the program installed from it
+# into a scratch root.
+package-check: build package
+	SATZ_PACKAGE="$$(ls $(UNITY_BUILD)/satzwandlerei_*.deb)" $(BUILD)/tests/install/package_tests
+
+# The program and the unit tests built with clang and its own C++ library (libstdc++ where
+# libc++ is not installed), so that a system whose compiler is clang builds it too; the
+# libraries as a unity build, to keep this second compiler's build short.
+build-clang: deps
+	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+	    -DSATZ_LIBCXX=ON -DSATZ_WERROR=ON -DSATZ_BUILD_TESTS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+	@cmake --build $(CLANG_BUILD) --target satzwandlerei unit_tests -j$(JOBS)
+
+clang-unit: build-clang
+	$(CLANG_BUILD)/tests/unit_tests --gtest_brief=1
+	$(CLANG_BUILD)/satzwandlerei --version
+
+test: unit asan fuzz-short program-unity package-check clang-unit
 
 bench: build
 	@cmake --build $(BUILD) --target bench_all
@@ -113,4 +144,4 @@ proofread: program
 # The build folders only: the settings in run/ stay.
 clean:
 	@$(MOVE_OLD_SETTINGS)
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(UNITY_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(UNITY_BUILD) $(CLANG_BUILD)

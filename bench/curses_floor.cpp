@@ -9,6 +9,9 @@
 //                         as a curses program that draws umlauts and box lines must set it
 //   curses_floor --raw    no curses: the terminal in raw mode, and for each key a poll, a
 //                         read and one write of the bytes the curses program sends
+//
+// It is a C++ program as the drill is (its mode a std::string), so that linked as the drill
+// is it loads the same shared libraries, the C++ library among them, at its start.
 #include <curses.h>
 #include <poll.h>
 #include <termios.h>
@@ -16,6 +19,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,8 +72,8 @@ int raw_loop() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* mode = argc > 1 ? argv[1] : "--pair1";
-    if (std::strcmp(mode, "--raw") == 0) return raw_loop();
-    if (std::strcmp(mode, "--locale") == 0) std::setlocale(LC_CTYPE, "");
-    return minimal_curses(std::strcmp(mode, "--pair0") == 0);
+    const std::string mode = argc > 1 ? argv[1] : "--pair1";
+    if (mode == "--raw") return raw_loop();
+    if (mode == "--locale") std::setlocale(LC_CTYPE, "");
+    return minimal_curses(mode == "--pair0");
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -388,6 +389,41 @@ KernelShare kernel_share_of_right_letters(Terminal& t, const AnswerBook& book) {
     return result;
 }
 
+#ifdef SATZ_PROGRAM_BEFORE
+// Two sessions of a program in one process, the first (cold) and the second (warm); false
+// if a screen did not appear.
+bool two_sessions(const char* program, const std::filesystem::path& folder, const AnswerBook& book,
+                  Session& cold, Session& warm) {
+    Terminal t(program, folder);
+    if (!t.wait_for_text(21, 26, " Press any key to continue ")) return false;
+    t.wait_idle();
+    cold = run_session(t, book);
+    t.send(" ");
+    if (!t.wait_for_text(8, 22, "Exit from program.")) return false;
+    t.send("n");
+    if (!t.wait_for_text(21, 26, " Press any key to continue ")) return false;
+    t.wait_idle();
+    warm = run_session(t, book);
+    t.kill(SIGTERM);
+    return t.wait_exit(3000ms).has_value();
+}
+
+// The median CPU per kind of key, warm, of this build beside another one's.
+void print_kinds_beside(const Session& warm, const Session& other, const char* other_label) {
+    std::printf("\n  %-38s %12s %12s %7s   (%s)\n", "key, median CPU warm", "this build", "other",
+                "ratio", other_label);
+    std::vector<std::string> order;
+    for (const auto& k : warm.keys)
+        if (std::find(order.begin(), order.end(), k.kind) == order.end()) order.push_back(k.kind);
+    for (const auto& kind : order) {
+        const KindFigures w = kind_figures(warm, kind);
+        const KindFigures o = kind_figures(other, kind);
+        std::printf("  %-38s %9.1f us %9.1f us %7.2f\n", kind.c_str(), w.cpu_median * 1e6,
+                    o.cpu_median * 1e6, o.cpu_median > 0 ? w.cpu_median / o.cpu_median : NAN);
+    }
+}
+#endif
+
 }  // namespace
 
 int main() {
@@ -455,6 +491,16 @@ int main() {
     const PacedFloor raw_loop = paced_floor("--raw", kFloorKeys);
 
     print_kinds(cold, warm);
+#ifdef SATZ_PROGRAM_BEFORE
+    // The same sessions of the program as it was built before the hardening flags and the
+    // shared libraries, in the same run: what the flags cost per key.
+    Session before_cold, before_warm;
+    if (two_sessions(SATZ_PROGRAM_BEFORE, folder.path(), book, before_cold, before_warm))
+        print_kinds_beside(warm, before_warm,
+                           "other: as built before, -O3 alone, no shared objects");
+    else
+        std::printf("  the program as built before did not run (%s)\n", SATZ_PROGRAM_BEFORE);
+#endif
     std::printf("  %-38s %5d %11s %8.1f us %10s %8.0f\n", "floor: minimal curses, colour pair 1",
                 kFloorKeys, "", curses_pair1.cpu * 1e6, "", curses_pair1.sent);
     std::printf("  %-38s %5d %11s %8.1f us %10s %8.0f\n", "floor: minimal curses, colour pair 0",

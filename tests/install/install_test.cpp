@@ -1,8 +1,10 @@
-// `cmake --install` of this build into a fresh prefix: the four files land where a user
-// and man look for them, and the installed program sets up an empty folder and runs.
+// `cmake --install` of this build into a fresh prefix: the files land where a user and man
+// look for them, and the installed program sets up an empty folder and runs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,15 +53,19 @@ struct InstalledFile {
     const char* path;    // under the prefix
     std::string source;  // the file it must be a copy of
     bool executable;
+    bool compressed;  // a copy once gzip has unpacked it
 };
 
 TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
     const InstalledFile files[] = {
-        {"bin/satzwandlerei", program_path(), true},
-        {"share/man/man6/satzwandlerei.6", SATZ_MAN_PAGE, false},
-        {"share/satzwandlerei/passdef", SATZ_DATA_DIR "/passdef", false},
-        {"share/satzwandlerei/passmanu.doc", SATZ_DATA_DIR "/passmanu.doc", false},
-        {"share/satzwandlerei/examples/kueche.txt", SATZ_DATA_DIR "/examples/kueche.txt", false},
+        {"bin/satzwandlerei", program_path(), true, false},
+        {"share/man/man6/satzwandlerei.6.gz", SATZ_MAN_PAGE, false, true},
+        {"share/satzwandlerei/passdef", SATZ_DATA_DIR "/passdef", false, false},
+        {"share/satzwandlerei/passmanu.doc", SATZ_DATA_DIR "/passmanu.doc", false, false},
+        {"share/satzwandlerei/examples/kueche.txt", SATZ_DATA_DIR "/examples/kueche.txt", false,
+         false},
+        {"share/doc/satzwandlerei/copyright", SATZ_PACKAGING_DIR "/copyright", false, false},
+        {"share/doc/satzwandlerei/changelog.gz", SATZ_PACKAGING_DIR "/changelog", false, true},
     };
     for (const InstalledFile& file : files) {
         SCOPED_TRACE(file.path);
@@ -68,7 +74,13 @@ TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ((st.st_mode & 0111) == 0111, file.executable);
         EXPECT_TRUE(st.st_mode & S_IROTH) << "everyone may read it";
-        EXPECT_TRUE(file_bytes(installed(file.path)) == file_bytes(file.source));
+        if (file.compressed) {
+            Captured unpacked = run_captured("gzip", {"-dc", installed(file.path).string()}, ".");
+            EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+            EXPECT_TRUE(unpacked.out == file_bytes(file.source));
+        } else {
+            EXPECT_TRUE(file_bytes(installed(file.path)) == file_bytes(file.source));
+        }
     }
 }
 
@@ -109,6 +121,46 @@ TEST_F(InstallTest, InstalledProgramSetsUpAnEmptyFolderAndStartsTheDrill) {
     Terminal term(program, own.path);
     EXPECT_TRUE(term.wait_for_text(9, 8, "SatzWandlerei")) << term.screen_text();
     EXPECT_TRUE(term.wait_for_text(21, 26, " Press any key to continue ")) << term.screen_text();
+}
+
+// SATZ_STATIC=ON is refused when the project is configured, with the archive that is
+// missing named, and accepted where the archives are there (a curses whose static link
+// needs a library this system lacks stands in for a system without the archives).
+TEST(StaticLinkOption, IsRefusedAtConfigureTimeWhereAnArchiveIsMissing) {
+    Folder fake_pkgconfig;
+    std::ofstream(fake_pkgconfig.path / "ncursesw.pc")
+        << "Name: ncursesw\nDescription: curses whose archive needs one more\nVersion: 6.4\n"
+           "Libs: -lncursesw\nLibs.private: -lsatz_missing_archive -ltinfo\nCflags:\n";
+    const struct {
+        const char* what;
+        std::string env;  // before the cmake command
+        bool configures;
+    } cases[] = {
+        {"the archives are there", "", true},
+        {"curses needs an archive that is missing",
+         "PKG_CONFIG_PATH='" + fake_pkgconfig.path.string() + "' ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder build;
+        // A configure step can take longer than run_captured waits on a loaded machine.
+        const std::string command =
+            c.env + "'" SATZ_CMAKE_COMMAND "' -S '" SATZ_SOURCE_DIR "' -B '" + build.path.string() +
+            "' -DCMAKE_CXX_COMPILER='" SATZ_CXX_COMPILER
+            "' -DSATZ_BUILD_TESTS=OFF -DSATZ_STATIC=ON 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, c.configures) << out;
+        // CMake wraps the message's lines: its parts are looked for one by one.
+        if (!c.configures) {
+            for (const char* part : {"SATZ_STATIC=ON", "libsatz_missing_archive.a"})
+                EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+        }
+    }
 }
 
 }  // namespace
