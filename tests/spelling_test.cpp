@@ -58,6 +58,7 @@ const Pair kWords[] = {
     {"schoß", "schoss"},
     {"Geschoß", "Geschoss"},
     {"Rußland", "Russland"},
+    {"Verdruß", "Verdruss"},
     // ß after a long vowel or a diphthong stays.
     {"aß", "aß"},
     {"aßen", "aßen"},

@@ -49,24 +49,33 @@ bool is_long_pair(char first, char second) {
     return false;
 }
 
+// Where a long stem may stand in a word.
+enum class StemPlace {
+    anywhere,    // after any letters: a compound or a prefix keeps it long ("Fußball", "besaß")
+    word_start,  // only at the start: "aß" is long, "naß", "daß", "Haß" are short
+    noun,        // only a capital at the start: the verb form beside the noun is short
+};
+
 // A stem whose vowel before ß is long, though it is a single vowel.
 struct LongStem {
     const char* letters;  // UTF-8, small letters, ending in ß
-    bool capital_only;    // only a noun at the start of a word: the verb form is short
+    StemPlace place;
 };
 
-// The stems are matched at the end of the letters up to the ß, so a compound or a prefix
-// before them keeps them long ("Fußball", "Urgroßvater", "besaß", "regelmäßig"). A stem
-// that starts with a vowel must start the word: "aß" is long, "naß", "daß", "Haß" are
-// short. "Floß" and "Schoß" are long nouns beside the short verb forms "floß" (fließen)
-// and "schoß" (schießen). Diphthongs need no row: "Fleiß", "weiß", "ließ" keep their ß.
+// Matched at the end of the letters up to the ß. "Ruß" is long, "Verdruß" short; "Floß"
+// and "Schoß" are long nouns beside the short "floß" (fließen) and "schoß" (schießen).
+// Diphthongs need no row: "Fleiß", "weiß", "ließ" keep their ß by the pair before it.
 constexpr LongStem kLongStems[] = {
-    {"aß", false},    {"saß", false},    {"fraß", false}, {"fräß", false}, {"maß", false},
-    {"mäß", false},   {"vergaß", false}, {"spaß", false}, {"späß", false}, {"fuß", false},
-    {"füß", false},   {"groß", false},   {"größ", false}, {"süß", false},  {"gruß", false},
-    {"grüß", false},  {"bloß", false},   {"stoß", false}, {"stöß", false}, {"kloß", false},
-    {"klöß", false},  {"buß", false},    {"büß", false},  {"ruß", false},  {"gefäß", false},
-    {"gesäß", false}, {"sträß", false},  {"floß", true},  {"schoß", true},
+    {"aß", StemPlace::word_start},   {"saß", StemPlace::anywhere},   {"fraß", StemPlace::anywhere},
+    {"fräß", StemPlace::anywhere},   {"maß", StemPlace::anywhere},   {"mäß", StemPlace::anywhere},
+    {"vergaß", StemPlace::anywhere}, {"spaß", StemPlace::anywhere},  {"späß", StemPlace::anywhere},
+    {"fuß", StemPlace::anywhere},    {"füß", StemPlace::anywhere},   {"groß", StemPlace::anywhere},
+    {"größ", StemPlace::anywhere},   {"süß", StemPlace::anywhere},   {"gruß", StemPlace::anywhere},
+    {"grüß", StemPlace::anywhere},   {"bloß", StemPlace::anywhere},  {"stoß", StemPlace::anywhere},
+    {"stöß", StemPlace::anywhere},   {"kloß", StemPlace::anywhere},  {"klöß", StemPlace::anywhere},
+    {"buß", StemPlace::anywhere},    {"büß", StemPlace::anywhere},   {"ruß", StemPlace::word_start},
+    {"gefäß", StemPlace::anywhere},  {"gesäß", StemPlace::anywhere}, {"sträß", StemPlace::anywhere},
+    {"floß", StemPlace::noun},       {"schoß", StemPlace::noun},
 };
 
 // Words that start with a long stem's letters but have a short vowel before ß.
@@ -74,13 +83,13 @@ constexpr const char* kShortDespiteStem[] = {"rußland"};
 
 struct Stem {
     std::string letters;  // CP437
-    bool capital_only;
+    StemPlace place;
 };
 
 const std::vector<Stem>& long_stems() {
     static const std::vector<Stem> stems = [] {
         std::vector<Stem> list;
-        for (const LongStem& s : kLongStems) list.push_back({cp437(s.letters), s.capital_only});
+        for (const LongStem& s : kLongStems) list.push_back({cp437(s.letters), s.place});
         return list;
     }();
     return stems;
@@ -106,10 +115,18 @@ bool eszett_after_long_vowel(std::string_view word, size_t at) {
     if (starts_short_despite_stem(lowered(word))) return false;
     for (const Stem& stem : long_stems()) {
         if (!small.ends_with(stem.letters)) continue;
-        const size_t start = small.size() - stem.letters.size();
-        if (stem.capital_only && (start != 0 || lowered(word[0]) == word[0])) continue;
-        if (is_vowel(stem.letters[0]) && start != 0) continue;
-        return true;
+        const bool at_start = small.size() == stem.letters.size();
+        const bool capital = lowered(word[0]) != word[0];
+        switch (stem.place) {
+            case StemPlace::anywhere:
+                return true;
+            case StemPlace::word_start:
+                if (at_start) return true;
+                break;
+            case StemPlace::noun:
+                if (at_start && capital) return true;
+                break;
+        }
     }
     return false;
 }
