@@ -158,7 +158,8 @@ int load_items_file(const std::string& file, ContentTables& items, TextOut& err)
     const std::vector<ContentFault> faults = check_items(start.bytes);
     for (const ContentFault& f : faults) {
         std::string line = file;
-        if (f.line > 0) line += ":" + std::to_string(f.line) + ": item " + std::to_string(f.item);
+        if (f.line > 0) line += ":" + std::to_string(f.line);
+        if (f.item > 0) line += ": item " + std::to_string(f.item);
         err << line + ": " + f.message + "\n";
     }
     if (!faults.empty()) return kExitFileError;

@@ -6,6 +6,7 @@
 
 #include "base/cp437.h"
 #include "content/content.h"
+#include "grammar/present.h"
 #include "grammar/words.h"
 
 namespace {
@@ -322,11 +323,13 @@ TEST(BuildTense, ImperfectEndingsForEveryPerson) {
 }
 // clang-format on
 
-TEST(CapitalizeFirst, OnlyLettersAToZChange) {
+// A small letter, umlauts included, becomes its capital (a teacher's file may start a
+// question with "Öffnen"); ß, which has no capital here, and anything else stay.
+TEST(CapitalizeFirst, SmallLettersAndUmlautsBecomeCapitals) {
     const std::pair<const char*, const char*> cases[] = {
-        {"holte", "Holte"},   {"wird", "Wird"}, {"muß", "Muß"}, {"bin", "Bin"}, {"übst", "übst"},
-        {"ärgert", "ärgert"}, {"ößx", "ößx"},   {"Sie", "Sie"}, {"6", "6"},     {"", ""},
-        {"z", "Z"},           {"{a", "{a"},
+        {"holte", "Holte"},   {"wird", "Wird"}, {"muß", "Muß"}, {"bin", "Bin"}, {"übst", "Übst"},
+        {"ärgert", "Ärgert"}, {"ößx", "Ößx"},   {"Sie", "Sie"}, {"6", "6"},     {"", ""},
+        {"ßx", "ßx"},         {"z", "Z"},       {"{a", "{a"},
     };
     for (const auto& [word, expected] : cases)
         EXPECT_EQ(utf8(capitalize_first(cp437(word))), expected) << word;
@@ -369,3 +372,52 @@ TEST(BuildTense, AListWithoutVerbStaysAsSplit) {
 }
 
 }  // namespace
+
+// The present tense of every person, for the verbs whose stems are hardest to conjugate:
+// a stem ending in "t" with a changed vowel, a hissing sound, "-eln", a separable verb, and
+// "wissen", whose singular has no ending.
+TEST(PresentForms, EveryPersonOfVerbsWithDifficultStems) {
+    struct Case {
+        const char* parts[2];    // infinitive, third person singular
+        const char* persons[7];  // the first form for person 1..7
+    };
+    const Case cases[] = {
+        {{"halten", "hält"}, {"halte", "hältst", "hält", "halten", "haltet", "halten", "halten"}},
+        {{"erhalten", "erhält"},
+         {"erhalte", "erhältst", "erhält", "erhalten", "erhaltet", "erhalten", "erhalten"}},
+        {{"enthalten", "enthält"},
+         {"enthalte", "enthältst", "enthält", "enthalten", "enthaltet", "enthalten", "enthalten"}},
+        {{"anhalten", "hält an"},
+         {"halte", "hältst", "hält", "halten", "haltet", "halten", "halten"}},
+        {{"braten", "brät"}, {"brate", "brätst", "brät", "braten", "bratet", "braten", "braten"}},
+        {{"treten", "tritt"},
+         {"trete", "trittst", "tritt", "treten", "tretet", "treten", "treten"}},
+        {{"raten", "rät"}, {"rate", "rätst", "rät", "raten", "ratet", "raten", "raten"}},
+        {{"erraten", "errät"},
+         {"errate", "errätst", "errät", "erraten", "erratet", "erraten", "erraten"}},
+        {{"wissen", "weiß"}, {"weiß", "weißt", "weiß", "wissen", "wißt", "wissen", "wissen"}},
+        {{"arbeiten", "arbeitet"},
+         {"arbeite", "arbeitest", "arbeitet", "arbeiten", "arbeitet", "arbeiten", "arbeiten"}},
+        {{"finden", "findet"},
+         {"finde", "findest", "findet", "finden", "findet", "finden", "finden"}},
+        {{"laden", "lädt"}, {"lade", "lädst", "lädt", "laden", "ladet", "laden", "laden"}},
+        {{"werfen", "wirft"}, {"werfe", "wirfst", "wirft", "werfen", "werft", "werfen", "werfen"}},
+        {{"lesen", "liest"}, {"lese", "liest", "liest", "lesen", "lest", "lesen", "lesen"}},
+        {{"essen", "ißt"}, {"esse", "ißt", "ißt", "essen", "eßt", "essen", "essen"}},
+        {{"tanzen", "tanzt"}, {"tanze", "tanzt", "tanzt", "tanzen", "tanzt", "tanzen", "tanzen"}},
+        {{"öffnen", "öffnet"},
+         {"öffne", "öffnest", "öffnet", "öffnen", "öffnet", "öffnen", "öffnen"}},
+        {{"sammeln", "sammelt"},
+         {"sammle", "sammelst", "sammelt", "sammeln", "sammelt", "sammeln", "sammeln"}},
+        {{"abholen", "holt ab"}, {"hole", "holst", "holt", "holen", "holt", "holen", "holen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts[0]);
+        const std::array<std::string, 5> parts = {"", cp437(c.parts[0]), cp437(c.parts[1]), "", ""};
+        for (int person = 1; person <= 7; ++person) {
+            const std::vector<std::string> forms = present_forms(parts, person);
+            ASSERT_FALSE(forms.empty()) << "person " << person;
+            EXPECT_EQ(utf8(forms.front()), c.persons[person - 1]) << "person " << person;
+        }
+    }
+}

@@ -59,8 +59,9 @@ TEST(ManualViewer, WindowMovesWithinTheManual) {
         const char* name;
         int lines;
         const char* keys;
-        int first_shown;  // manual line in the window's first row; 0 for a blank row
+        int first_shown;  // manual line in the window's first row
         const char* indicator;
+        int column = 70;  // where the indicator starts on row 24
     };
     const Case cases[] = {
         {"opens at the top", 100, "", 1, " 1 : 1  "},
@@ -74,21 +75,27 @@ TEST(ManualViewer, WindowMovesWithinTheManual) {
         {"line 21 at the top", 100, "PgDn Down Down", 21, " 2 : 3  "},
         {"Home goes back", 100, "PgDn PgDn Home", 1, " 1 : 1  "},
         {"a short manual never moves", 10, "Down PgDn End Up PgUp Home", 1, " 1 : 1  "},
-        {"600 lines are kept of 700", 700, "End", 583, " 33 : 7  "},
+        {"every line of 700 is kept", 700, "End", 683, " 38 : 17  "},
+        {"a page of three digits", 2000, "End", 1983, " 111 : 3  "},
+        {"a page of four digits ends before the frame", 20000, "End", 19983, " 1111 : 3  ", 69},
+        {"Home wipes out a long indicator", 20000, "End Home", 1, " 1 : 1  "},
         {"letters and other keys do nothing", 100, "x Space Enter F5 Left", 1, " 1 : 1  "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Viewer v(numbered_lines(c.lines), c.keys);
-        ASSERT_FALSE(v.waits.empty()) << c.name;
-        EXPECT_EQ(v.window_line(1), "Line " + std::to_string(c.first_shown)) << c.name;
-        const int last = std::min(c.first_shown + 17, std::min(c.lines, 600));
-        EXPECT_EQ(v.window_line(last - c.first_shown + 1), "Line " + std::to_string(last))
-            << c.name;
+        ASSERT_FALSE(v.waits.empty());
+        EXPECT_EQ(v.window_line(1), "Line " + std::to_string(c.first_shown));
+        const int last = std::min(c.first_shown + 17, c.lines);
+        EXPECT_EQ(v.window_line(last - c.first_shown + 1), "Line " + std::to_string(last));
         if (last - c.first_shown + 1 < 18) {
-            EXPECT_EQ(v.window_line(18), "") << c.name;
+            EXPECT_EQ(v.window_line(18), "");
         }
-        EXPECT_EQ(text_of(v.screen(), 24, 70, static_cast<int>(strlen(c.indicator))), c.indicator)
-            << c.name;
+        // Row 24 from column 58: blanks, the indicator, blanks, and the frame.
+        const int width = static_cast<int>(strlen(c.indicator));
+        EXPECT_EQ(text_of(v.screen(), 24, 58, 23), std::string(c.column - 58, ' ') + c.indicator +
+                                                       std::string(80 - c.column - width, ' ') +
+                                                       "║");
     }
 }
 
@@ -190,21 +197,18 @@ TEST(ManualViewer, AManualPastItsBoundShowsItsStartAndSaysTheRestIsLeftOut) {
     const Case cases[] = {
         {"one endless line", std::string(3u << 20, 'x'), 1, "xxxx"},
         {"a cut line of umlauts", umlauts, 3, "äää"},
-        {"600 lines come first", long_lines, 600, "Zeile 600 "},
+        {"every line up to the bound", long_lines, 1024, "Zeile 1024 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         write_file(dir / "passmanu.doc", c.manual);
         const ManualView view = read_manual(dir / "passmanu.doc");
-        const bool noticed = c.lines < kManualCapacity;
-        ASSERT_EQ(view.line_count, c.lines + (noticed ? 1 : 0));
-        EXPECT_TRUE(view.manual_lines[c.lines].starts_with(cp437(c.last_start)))
-            << view.manual_lines[c.lines];
-        if (noticed) {
-            EXPECT_EQ(view.manual_lines[c.lines + 1].substr(0, notice.size()), notice);
-        }
-        EXPECT_EQ(view.manual_lines[1].substr(0, 5),
+        ASSERT_EQ(line_count(view), c.lines + 1);
+        EXPECT_TRUE(manual_line(view, c.lines).starts_with(cp437(c.last_start)))
+            << manual_line(view, c.lines);
+        EXPECT_EQ(manual_line(view, c.lines + 1), notice);
+        EXPECT_EQ(manual_line(view, 1).substr(0, 5),
                   c.lines == 3 ? cp437("Größe") : c.manual.substr(0, 5));
     }
 }
@@ -216,8 +220,8 @@ TEST(ManualViewer, AManualThisUserMayNotReadSaysSo) {
     if (geteuid() == 0) {
         ASSERT_EQ(chown((dir / "passmanu.doc").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
     }
-    const std::string first =
-        as_ordinary_user([&] { return read_manual(dir / "passmanu.doc").manual_lines.at(1); });
+    const std::string first = as_ordinary_user(
+        [&] { return std::string(manual_line(read_manual(dir / "passmanu.doc"), 1)); });
     EXPECT_EQ(first.substr(0, 31), "Permission denied: passmanu.doc");
 }
 
@@ -291,16 +295,16 @@ TEST(ShippedManual, EveryLineFitsTheWindow) {
     EXPECT_TRUE(is_utf8(read_file(file)));
     const std::vector<std::string> raw = shipped_manual_lines();
     ASSERT_FALSE(raw.empty());
-    EXPECT_LE(raw.size(), static_cast<size_t>(kManualCapacity)) << "lines past 600 are never shown";
 
     const ManualView view = read_manual(file);
-    for (int i = 1; i <= view.line_count; ++i) {
+    ASSERT_EQ(line_count(view), static_cast<int>(raw.size()));
+    for (int i = 1; i <= line_count(view); ++i) {
         const std::string& line = raw[i - 1];
         EXPECT_TRUE(std::none_of(line.begin(), line.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 32; }))
             << "line " << i << " holds a tab or another control character";
-        const std::string& shown = view.manual_lines[i];
-        EXPECT_LE(shown.find_last_not_of(' ') + 1, 72u) << "line " << i << " is cut: " << line;
+        const std::string_view shown = manual_line(view, i);
+        EXPECT_LE(shown.size(), 72u) << "line " << i << " is cut: " << line;
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '?'),
                   std::count(line.begin(), line.end(), '?'))
             << "line " << i << " has a character without a CP437 form: " << line;

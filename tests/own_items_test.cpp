@@ -89,13 +89,11 @@ const Fault kFaults[] = {
      "Der Salat wird von mir gewaschen.", "the passive sentence has 6 words but 5 codes"},
     {"category digit 4", 1, "1233, 332112, 1, 3", "1234, 332112, 1, 3", "1234, 332112, 1, 3",
      "active code \"1234\" may hold only the digits 0 to 3"},
-    {"person of the finite verb", 1, "1233, 332112, 1, 3", "1233, 332112, 3, 3",
-     "Ich wasche den Salat.",
-     "active finite verb \"wasche\" is not the present for person 3 "
-     "(\"wäscht\")"},
+    {"person of the finite verb", 1, "1233, 332112, 1, 3", "1233, 332112, 3, 3", nullptr,
+     "active person 3 does not agree with \"Ich\" and \"wasche\": it is 1"},
     {"werden of another person", 1, "Der Salat wird von mir gewaschen.",
      "Der Salat werden von mir gewaschen.", "Der Salat werden von mir gewaschen.",
-     "passive werden form \"werden\" does not match person 3 (\"wird\")"},
+     "passive verb \"werden\" does not agree with the subject \"Der Salat\", person 3: \"wird\""},
     {"participle not the principal part", 1, "Der Salat wird von mir gewaschen.",
      "Der Salat wird von mir gewascht.", "Der Salat wird von mir gewascht.",
      "last passive word \"gewascht\" must be the participle \"gewaschen\""},
@@ -112,15 +110,13 @@ const Fault kFaults[] = {
      "glossary has 5 fields; expected 15"},
     {"agent pronoun of another person", 1, "Der Salat wird von mir gewaschen.",
      "Der Salat wird von dir gewaschen.", "Der Salat wird von dir gewaschen.",
-     "agent \"von dir\" should be \"von mir\" for the subject \"Ich\""},
+     "agent \"von dir\" must be the active subject \"Ich\" after \"von\": \"von mir\""},
     {"sentence over 64 characters", 1, "Ich wasche den Salat.",
      "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
      "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
      "active sentence has 70 characters; at most 64 with its mark"},
     {"a NUL byte", 1, "Ich wasche den Salat.", nullptr, nullptr,
      "active sentence holds a control character (byte 0x00)"},
-    {"invalid UTF-8", 1, "Ich wasche den Salat.", "Ich w\xe4sche den Salat.",
-     "Ich w\xe4sche den Salat.", "active sentence is not valid UTF-8 text"},
     {"a character the screen cannot show", 1, "Ich wasche den Salat.",
      "Ich wasche den Salat für 2€.", "Ich wasche den Salat für 2€.",
      "active sentence: \"Ich wasche den Salat für 2€.\" has a character the screen cannot show"},
@@ -147,6 +143,216 @@ TEST(OwnItems, EachFaultIsOneLineNamingFileLineAndItem) {
                                                              ": item " + std::to_string(f.item) +
                                                              ": " + f.message + "\n");
     }
+}
+
+// The example with its first item replaced by `block` (five lines).
+std::string example_with_first_item(const std::array<std::string, 5>& block) {
+    std::istringstream in(read_file(kExample));
+    std::string out, line;
+    int skip = 0;
+    while (std::getline(in, line)) {
+        if (line == "waschen, wäscht, wusch, gewaschen") {
+            for (const std::string& b : block) out += b + "\n";
+            skip = 5;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// A teacher's slips, each on an item of its own kind: one message, on the line to mend,
+// with the right fix; and right German that must pass.
+TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
+    using Block = std::array<const char*, 5>;
+    const Block lehrer = {"erklären, erklärt, erklärte, erklärt",
+                          "3, erklären, to explain, der Lehrer, teacher, die Regel, rule",
+                          "11233, 332112, 3, 3", "Der Lehrer erklärt die Regel.",
+                          "Die Regel wird vom Lehrer erklärt."};
+    const Block hefte = {"korrigieren, korrigiert, korrigierte, korrigiert",
+                         "3, korrigieren, to correct, der Lehrer, teacher, das Heft, exercise book",
+                         "11233, 332112, 3, 6", "Der Lehrer korrigiert die Hefte.",
+                         "Die Hefte werden vom Lehrer korrigiert."};
+    const Block lehrer_plural = {nullptr, nullptr, "11233, 3321112, 6, 3",
+                                 "Die Lehrer erklären die Regel.",
+                                 "Die Regel wird von den Lehrern erklärt."};
+    struct Case {
+        const char* name;
+        Block base;
+        Block changed;        // null: the base's line
+        int line;             // line of the item (1-5) the message is on; 0: the item passes
+        const char* message;  // after "FILE:LINE: item 1: "
+    };
+    const Case cases[] = {
+        {"werden of another person than the subject",
+         lehrer,
+         {nullptr, nullptr, "11233, 332112, 3, 1", nullptr, "Die Regel werde vom Lehrer erklärt."},
+         5,
+         "passive subject \"Die Regel\" is person 3: it takes \"wird\", not \"werde\", and the "
+         "same person on the codes line"},
+        {"a plural subject with a singular person digit",
+         hefte,
+         {nullptr, nullptr, "11233, 332112, 3, 3", nullptr, nullptr},
+         3,
+         "passive person 3 does not agree with \"Die Hefte\" and \"werden\": it is 6"},
+        {"a plural subject with a singular werden",
+         hefte,
+         {nullptr, nullptr, "11233, 332112, 3, 3", nullptr,
+          "Die Hefte wird vom Lehrer korrigiert."},
+         5,
+         "passive subject \"Die Hefte\" is person 6: it takes \"werden\", not \"wird\", and the "
+         "same person on the codes line"},
+        {"a wrong person digit",
+         lehrer,
+         {nullptr, nullptr, "11233, 332112, 1, 3"},
+         3,
+         "active person 1 does not agree with \"Der Lehrer\" and \"erklärt\": it is 3"},
+        {"the polite Sie with the digit of they",
+         lehrer,
+         {nullptr, nullptr, "1233, 332112, 6, 3", "Sie erklären die Regel.",
+          "Die Regel wird von Ihnen erklärt."},
+         3,
+         "active person 6 does not agree with \"Sie\" and \"erklären\": it is 7"},
+        {"active codes with subject and object swapped",
+         lehrer,
+         {nullptr, nullptr, "33211, 332112, 3, 3"},
+         3,
+         "the active codes swap the roles: the subject \"Der Lehrer\" is 1, the object \"die "
+         "Regel\" 3"},
+        {"passive codes with subject and agent swapped",
+         lehrer,
+         {nullptr, nullptr, "11233, 112332, 3, 3"},
+         3,
+         "the passive codes swap the roles: the agent \"vom Lehrer\" is 1, the subject \"Die "
+         "Regel\" 3"},
+        {"another doer as the agent",
+         lehrer,
+         {nullptr, nullptr, nullptr, nullptr, "Die Regel wird vom Direktor erklärt."},
+         5,
+         "agent \"vom Direktor\" must be the active subject \"Der Lehrer\" after \"von\": \"vom "
+         "Lehrer\""},
+        {"another thing as the passive subject",
+         lehrer,
+         {nullptr, nullptr, nullptr, nullptr, "Die Aufgabe wird vom Lehrer erklärt."},
+         5,
+         "passive subject \"Die Aufgabe\" must be the active object \"die Regel\" in the "
+         "nominative: \"Die Regel\""},
+        {"no dative after von",
+         lehrer_plural,
+         {nullptr, nullptr, nullptr, nullptr, "Die Regel wird von die Lehrer erklärt."},
+         5,
+         "after \"von\" comes the dative, not \"die\": \"von die Lehrer\" should be \"von den "
+         "Lehrern\""},
+        {"the du form as the er form",
+         lehrer,
+         {"erklären, erklärst, erklärte, erklärt"},
+         1,
+         "present \"erklärst\" is the du form: the er form is \"erklärt\""},
+        {"ge- after an inseparable prefix",
+         lehrer,
+         {"erklären, erklärt, erklärte, geerklärt"},
+         1,
+         "participle \"geerklärt\" takes no \"ge-\" after the prefix \"er-\": \"erklärt\""},
+        {"a principal part left out",
+         lehrer,
+         {"erklären, erklärt, erklärte"},
+         1,
+         "principal parts has 3 fields; expected 4"},
+        {"a double blank",
+         lehrer,
+         {nullptr, nullptr, nullptr, "Der Lehrer  erklärt die Regel."},
+         4,
+         "active sentence needs single blanks between words and none before its mark"},
+        {"a code digit too many",
+         lehrer,
+         {nullptr, nullptr, "112333, 332112, 3, 3"},
+         3,
+         "active code \"112333\" has 6 digits for 5 words: one digit per word"},
+        {"a comma inside a gloss",
+         lehrer,
+         {nullptr, "3, erklären, to explain, to make clear, der Lehrer, teacher, die Regel, rule"},
+         2,
+         "glossary has 8 fields for 3 pairs: a gloss may not contain a comma"},
+        {"a semicolon for a comma in the codes",
+         lehrer,
+         {nullptr, nullptr, "11233; 332112, 3, 3"},
+         3,
+         "codes are separated by commas, not \";\""},
+        {"capital umlauts",
+         lehrer,
+         {nullptr, "3, erklären, to explain, der Lehrer, teacher, die Übung, exercise", nullptr,
+          "Der Lehrer erklärt die Übung.", "Die Übung wird vom Lehrer erklärt."},
+         0,
+         ""},
+        {"a question that starts with a capital umlaut",
+         lehrer,
+         {"öffnen, öffnet, öffnete, geöffnet", "2, öffnen, to open, die Tür, door",
+          "2133, 233112, 7, 3", "Öffnen Sie die Tür?", "Wird die Tür von Ihnen geöffnet?"},
+         0,
+         ""},
+        {"the du form of a stem in t with a changed vowel",
+         lehrer,
+         {"halten, hält, hielt, gehalten", "2, halten, to hold, die Tasse, cup",
+          "1233, 332112, 2, 3", "Du hältst die Tasse.", "Die Tasse wird von dir gehalten."},
+         0,
+         ""},
+        {"a verb-first question with a verb in -ern",
+         lehrer,
+         {"verbessern, verbessert, verbesserte, verbessert",
+          "3, verbessern, to improve, der Lehrer, teacher, der Aufsatz, essay",
+          "21133, 233112, 3, 3", "Verbessert der Lehrer den Aufsatz?",
+          "Wird der Aufsatz vom Lehrer verbessert?"},
+         0,
+         ""},
+    };
+    const int first_line = example_line("waschen, wäscht, wusch, gewaschen");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<std::string, 5> block;
+        for (size_t k = 0; k < 5; ++k)
+            block[k] = c.changed[k] != nullptr ? c.changed[k]
+                       : c.base[k] != nullptr  ? c.base[k]
+                                               : lehrer[k];
+        TempDir dir;
+        write_file(dir / "schule.txt", example_with_first_item(block));
+        const Loaded l = load(dir / "schule.txt");
+        if (c.line == 0) {
+            EXPECT_EQ(l.status, kExitOk);
+            EXPECT_EQ(l.err, "");
+            continue;
+        }
+        EXPECT_EQ(l.status, kExitFileError);
+        EXPECT_EQ(l.err, (dir / "schule.txt").string() + ":" +
+                             std::to_string(first_line + c.line - 1) + ": item 1: " + c.message +
+                             "\n");
+    }
+}
+
+bool is_ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// A file in another character set than UTF-8 gives one message, not one per umlaut.
+TEST(OwnItems, AFileNotInUtf8GivesOneMessage) {
+    TempDir dir;
+    std::string latin1;
+    const std::string text = read_file(kExample);
+    for (size_t i = 0; i < text.size();) {
+        const char32_t u = decode_utf8(text, i);
+        latin1 += u < 256 ? static_cast<char>(u) : '?';
+    }
+    write_file(dir / "latin1.txt", latin1);
+    const Loaded l = load(dir / "latin1.txt");
+    EXPECT_EQ(l.status, kExitFileError);
+    // The message names the example's first line with a letter beyond ASCII.
+    std::istringstream in(read_file(kExample));
+    int first = 1;
+    for (std::string line; std::getline(in, line) && is_ascii(line);) ++first;
+    EXPECT_EQ(l.err, (dir / "latin1.txt").string() + ":" + std::to_string(first) +
+                         ": the file is not UTF-8 text (from this line on): save it as UTF-8\n");
 }
 
 // One slip gives one line: a line missing or doubled is named where it breaks an item
@@ -242,20 +448,27 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
     EXPECT_EQ(err_text, "");
     EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
+    // Each item: its sentences with their codes, then every form under the screen's name of
+    // its tense.
     EXPECT_NE(text.find("# 1 waschen\n"
-                        "  Present           Ich wasche den Salat.\n"
-                        "                    Der Salat wird von mir gewaschen.\n"
-                        "  Imperfect         Ich wusch den Salat.\n"),
+                        "  Codes               [Ich]1 [wasche]2 [den Salat]3.\n"
+                        "                      [Der Salat]3 [wird]2 [von mir]1 [gewaschen]2.\n"
+                        "  Present             Ich wasche den Salat.\n"
+                        "                      Der Salat wird von mir gewaschen.\n"
+                        "  Imperfect           Ich wusch den Salat.\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("  Future Perf.      Ich werde den Salat gewaschen haben.\n"
-                        "                    Der Salat wird von mir gewaschen worden sein.\n"),
+    EXPECT_NE(text.find("  Future Perf.        Ich werde den Salat gewaschen haben.\n"
+                        "                      Der Salat wird von mir gewaschen worden sein.\n"),
               std::string::npos);
-    // 20 items, each with two sentences in every tense, the modal one once for each modal
-    // verb.
+    EXPECT_NE(text.find("  Modal Aux. (müssen) Ich muß den Salat waschen.\n"), std::string::npos);
+    EXPECT_NE(text.find("  Codes               Wann [spülst]2 [du]1 [das Geschirr]3?\n"),
+              std::string::npos);
+    // 20 items, each with its codes and two sentences in every tense, the modal one once for
+    // each modal verb.
     const int modal_verbs = static_cast<int>(kModalNames.size()) - 1;
     const int forms = kTenseCount - 1 + modal_verbs;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 * forms + 1));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 + 2 * forms + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
     std::string bad_out_text, bad_err_text;

@@ -1,12 +1,15 @@
 #include "checks/content_rules.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "base/cp437.h"
 #include "checks/content_reference.h"
+#include "checks/phrases.h"
 #include "content/content_text.h"
 #include "content/sentence_rows.h"
+#include "grammar/present.h"
 #include "grammar/words.h"
 
 namespace {
@@ -24,9 +27,6 @@ constexpr std::array<std::string_view, kShortTableLines> kShortTableNames = {
     "sollen",       "können",         "müssen"};
 constexpr std::array<std::string_view, 5> kItemLineNames = {"principal parts", "glossary", "codes",
                                                             "active sentence", "passive sentence"};
-
-using Words = std::vector<std::string>;  // CP437
-using Persons = std::vector<int>;
 
 std::string quoted(std::string_view cp437_text) {
     return "\"" + utf8(cp437_text) + "\"";
@@ -47,12 +47,6 @@ std::string join(const Words& words) {
     std::string out;
     for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
     return out;
-}
-
-std::string lower_first(std::string word) {
-    if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
-        word[0] = static_cast<char>(word[0] - 'A' + 'a');
-    return word;
 }
 
 Words split_words(std::string_view text) {
@@ -139,6 +133,13 @@ bool check_fields(const ItemContext& ctx) {
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
             ctx.fail(k, name + " contains a comma");
+        else if (k == 2 && ctx.lines[k]->fields.size() < wanted[k] &&
+                 std::any_of(fields.begin(), fields.end(),
+                             [](const std::string& f) { return f.find(';') != std::string::npos; }))
+            ctx.fail(k, "codes are separated by commas, not \";\"");
+        else if (k == 1 && fields.size() > wanted[k] && (fields.size() - wanted[k]) % 2 == 1)
+            ctx.fail(k, "glossary has " + std::to_string(fields.size()) + " fields for " +
+                            std::to_string(pairs) + " pairs: a gloss may not contain a comma");
         else if (fields.size() != wanted[k])
             ctx.fail(k, name + " has " + std::to_string(fields.size()) + " fields; expected " +
                             std::to_string(wanted[k]));
@@ -157,8 +158,9 @@ bool check_fields(const ItemContext& ctx) {
                 text = false;
                 continue;
             }
+            // The built-in items keep to small umlauts; a teacher's file may have Ä, Ö, Ü.
             for (std::string_view capital : {"Ä", "Ö", "Ü"})
-                if (f.find(capital) != std::string::npos)
+                if (ctx.built_in && f.find(capital) != std::string::npos)
                     ctx.fail(k, name + ": capital umlaut in \"" + f + "\"");
             if (utf8(cp437(f)) != f) {
                 ctx.fail(k, name + ": \"" + f + "\" has a character the screen cannot show");
@@ -217,6 +219,9 @@ void check_part_shapes(const ItemContext& ctx) {
                  "the particle \"" + present + "\" must begin the infinitive and the participle");
 }
 
+bool has_fault_on(const ItemContext& ctx, size_t k);
+void check_part_forms(const ItemContext& ctx);
+
 void check_principal_parts(const ItemContext& ctx) {
     const std::vector<std::string> fields = owned(ctx.lines[0]->fields);
     if (ctx.built_in && (fields.empty() || fields[0] != kItemInfinitives[ctx.item])) {
@@ -226,6 +231,7 @@ void check_principal_parts(const ItemContext& ctx) {
         return;
     }
     check_part_shapes(ctx);
+    if (fields.size() == 4 && !has_fault_on(ctx, 0)) check_part_forms(ctx);
     // A verb of the built-in items has known parts; a new verb in a file is taken as written.
     std::string accepted;
     for (const VerbParts& v : known_verb_parts()) {
@@ -240,58 +246,57 @@ void check_principal_parts(const ItemContext& ctx) {
         ctx.fail(0, "principal parts " + quoted_fields(fields) + " should be " + accepted);
 }
 
-// The present-tense forms of the finite verb (without a separable particle) for a person,
-// derived from the infinitive and the third person singular.
-Words present_forms(const std::array<std::string, 5>& parts, int person) {
-    std::string third = parts[2];
-    std::string base = parts[1];
-    if (const size_t blank = third.find(' '); blank != std::string::npos) {
-        const std::string particle = third.substr(blank + 1);
-        third.resize(blank);
-        if (base.starts_with(particle)) base.erase(0, particle.size());
-    }
-    if (base.size() < 3 || third.empty()) return {};
-    const bool el_er = base.ends_with("eln") || base.ends_with("ern");
-    switch (person) {
-        case 1:
-            if (base.ends_with("eln"))
-                return {base.substr(0, base.size() - 3) + "le",
-                        base.substr(0, base.size() - 1) + "e"};
-            if (base.ends_with("ern"))
-                return {base.substr(0, base.size() - 1) + "e",
-                        base.substr(0, base.size() - 3) + "re"};
-            return {base.substr(0, base.size() - 2) + "e"};
-        case 2:
-            for (std::string_view tail : {"st", "zt", "xt"})
-                if (third.ends_with(tail)) return {third};
-            if (third.ends_with(cp437("ßt"))) return {third};
-            return {third.substr(0, third.size() - 1) + "st"};
-        case 3:
-            return {third};
-        case 5: {
-            const std::string stem = base.substr(0, base.size() - (el_er ? 1 : 2));
-            const char last = stem.back();
-            const char before = stem.size() >= 2 ? stem[stem.size() - 2] : ' ';
-            const bool needs_e =
-                last == 'd' || last == 't' ||
-                ((last == 'n' || last == 'm') &&
-                 std::string_view("aeioulrhmn").find(before) == std::string_view::npos &&
-                 static_cast<unsigned char>(before) < 128);
-            std::string form = stem + (needs_e ? "et" : "t");
-            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, 1, cp437_letter::kSharpS);
-            return {form};
-        }
-        case 4:
-        case 6:
-        case 7:
-            return {base};
-        default:
-            return {};
-    }
-}
-
 std::string as_at(const std::string& form, size_t position) {
     return position == 0 ? capitalize_first(form) : form;
+}
+
+// The infinitive without its ending ("erklär", "sammel"), without a separable particle.
+std::string infinitive_stem(const ItemContext& ctx) {
+    std::string infinitive = ctx.part(1);
+    const std::string& present = ctx.part(2);
+    if (const size_t blank = present.find(' '); blank != std::string::npos)
+        if (infinitive.starts_with(present.substr(blank + 1)))
+            infinitive.erase(0, present.size() - blank - 1);
+    if (infinitive.ends_with("en")) return infinitive.substr(0, infinitive.size() - 2);
+    if (infinitive.ends_with('n')) return infinitive.substr(0, infinitive.size() - 1);
+    return infinitive;
+}
+
+// The present and the participle as a teacher's slip most often gets them wrong: the du
+// form for the er form ("erklärst"), and "ge-" on a verb that has no room for it
+// ("geerklärt", "geprobiert").
+void check_part_forms(const ItemContext& ctx) {
+    const std::string stem = infinitive_stem(ctx);
+    std::string present = ctx.part(2);
+    present.resize(std::min(present.size(), present.find(' ')));
+    const bool hissing = stem.ends_with('s') || stem.ends_with('z') || stem.ends_with('x') ||
+                         stem.ends_with(cp437_letter::kSharpS);
+    if (stem.size() >= 2 && !hissing && present == stem + "st") {
+        const bool needs_e = stem.ends_with('d') || stem.ends_with('t');
+        ctx.fail(0, "present " + quoted(ctx.part(2)) + " is the du form: the er form is " +
+                        quoted(stem + (needs_e ? "et" : "t")));
+    }
+    const std::string& infinitive = ctx.part(1);
+    const std::string& participle = ctx.part(4);
+    for (std::string_view prefix : {"be", "emp", "ent", "er", "ver", "zer"}) {
+        // A prefix only when a verb of some length follows ("erklären", not "ernten").
+        if (!infinitive.starts_with(prefix) || infinitive.size() < prefix.size() + 5) continue;
+        if (participle.starts_with("ge" + std::string(prefix)))
+            ctx.fail(0, "participle " + quoted(participle) +
+                            " takes no \"ge-\" after the prefix \"" + std::string(prefix) +
+                            "-\": " + quoted(participle.substr(2)));
+        return;
+    }
+    if (infinitive.ends_with("ieren") && participle == "ge" + stem + "t")
+        ctx.fail(0, "participle " + quoted(participle) +
+                        " of a verb in \"-ieren\" takes no \"ge-\": " + quoted(stem + "t"));
+}
+
+// Whether line k of the item has a fault already.
+bool has_fault_on(const ItemContext& ctx, size_t k) {
+    return std::any_of(ctx.faults.begin(), ctx.faults.end(), [&](const ContentFault& f) {
+        return f.item == ctx.item && f.line == ctx.lines[k]->line_number;
+    });
 }
 
 void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
@@ -301,16 +306,6 @@ void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
         return;
     }
     const size_t f = verbs.front();
-    const Words forms =
-        present_forms(ctx.tables.principal_parts[ctx.item], ctx.tables.active_person[ctx.item]);
-    if (!forms.empty() && std::none_of(forms.begin(), forms.end(), [&](const std::string& form) {
-            return active.words[f] == as_at(form, f);
-        }))
-        ctx.fail(3, "active finite verb " + quoted(active.words[f]) +
-                        " is not the present for person " +
-                        std::to_string(ctx.tables.active_person[ctx.item]) + " (" +
-                        quoted(forms.front()) + ")");
-
     const std::string& present = ctx.part(2);
     const size_t blank = present.find(' ');
     const size_t last = active.words.size() - 1;
@@ -333,82 +328,121 @@ void check_active_verb(const ItemContext& ctx, const StoredSentence& active) {
     }
 }
 
-void check_passive_verb(const ItemContext& ctx, const StoredSentence& passive) {
+void check_passive_verb(const ItemContext& ctx, const StoredSentence& passive, bool parts_sound) {
     const auto verbs = passive.positions(2);
     if (verbs.size() != 2) {
         ctx.fail(4, "passive sentence has " + std::to_string(verbs.size()) +
                         " category-2 words; expected exactly 2 (werden and the participle)");
         if (verbs.empty()) return;
     }
-    const int p = ctx.tables.rodizav_person[ctx.item];
-    const std::string werden = cp437(short_table_lines()[2][p - 1]);
-    if (passive.words[verbs.front()] != as_at(werden, verbs.front()))
-        ctx.fail(4, "passive werden form " + quoted(passive.words[verbs.front()]) +
-                        " does not match person " + std::to_string(p) + " (" + quoted(werden) +
-                        ")");
     const size_t last = passive.words.size() - 1;
-    if (passive.words[last] != ctx.part(4))
+    if (parts_sound && passive.words[last] != ctx.part(4))
         ctx.fail(4, "last passive word " + quoted(passive.words[last]) +
                         " must be the participle " + quoted(ctx.part(4)));
     if (passive.category(last) != 2)
         ctx.fail(4, "last passive word " + quoted(passive.words[last]) + " must have category 2");
 }
 
-// ---- subjects, agents and persons ----
+// ---- persons ----
 
-// Persons a subject phrase can have, when its form tells; empty when it does not.
-Persons persons_of(const Words& phrase, bool at_start) {
-    if (phrase.size() == 1) {
-        if (phrase[0] == "Sie") return at_start ? Persons{3, 6, 7} : Persons{7};
-        const std::string w = lower_first(phrase[0]);
-        if (w == "ich") return {1};
-        if (w == "du") return {2};
-        if (w == "er" || w == "es" || w == "man") return {3};
-        if (w == "wir") return {4};
-        if (w == "ihr") return {5};
-        if (w == "sie") return {3, 6};
-        return {};
-    }
-    if (phrase.size() >= 2) {
-        const std::string w = lower_first(phrase[0]);
-        for (std::string_view singular : {"der", "das", "ein", "eine", "jeder", "jede", "jedes"})
-            if (w == singular) return {3};
-    }
-    return {};
+bool has(const Persons& persons, int p) {
+    return std::find(persons.begin(), persons.end(), p) != persons.end();
 }
 
-void check_person(const ItemContext& ctx, const StoredSentence& s, const Words& phrase,
-                  size_t first_position, int person, const std::string& role) {
-    const Persons persons = persons_of(phrase, first_position == 0);
-    if (!persons.empty() && std::find(persons.begin(), persons.end(), person) == persons.end())
-        ctx.fail(s.line, s.name + " " + role + " " + quoted(join(phrase)) +
-                             " does not agree with person " + std::to_string(person));
+Persons common(const Persons& a, const Persons& b) {
+    Persons out;
+    for (int p : a)
+        if (has(b, p)) out.push_back(p);
+    return out;
 }
+
+// "3", "3 or 6", "4, 6 or 7".
+std::string persons_text(const Persons& persons) {
+    std::string out;
+    for (size_t i = 0; i < persons.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == persons.size() ? " or " : ", ") + std::to_string(persons[i]);
+    return out;
+}
+
+// One sentence's subject, finite verb and person digit, and the forms the verb has.
+struct Agreement {
+    const StoredSentence& s;
+    Words subject;
+    Persons subject_persons;          // what the subject's words allow
+    size_t verb_at;                   // position of the finite verb
+    std::function<Words(int)> forms;  // the finite forms for a person
+    int person;                       // the digit of the codes line
+    Persons verb_persons() const {
+        Persons out;
+        for (int p = 1; p <= 7; ++p) {
+            const Words f = forms(p);
+            if (std::any_of(f.begin(), f.end(), [&](const std::string& form) {
+                    return s.words[verb_at] == as_at(form, verb_at);
+                }))
+                out.push_back(p);
+        }
+        return out;
+    }
+    std::string forms_text(const Persons& persons) const {
+        std::string out;
+        for (int p : persons) {
+            const std::string form = quoted(as_at(forms(p).front(), verb_at));
+            if (out.find(form) == std::string::npos) out += (out.empty() ? "" : " or ") + form;
+        }
+        return out;
+    }
+};
+
+// Subject, verb and the person digit must agree: a wrong digit alone is named on the codes
+// line, a verb or subject that does not fit on the sentence's line. True when they agree.
+bool check_agreement(const ItemContext& ctx, const Agreement& a) {
+    const Persons verb = a.verb_persons();
+    const Persons both = common(a.subject_persons, verb);
+    if (has(both, a.person)) return true;
+    const std::string& finite = a.s.words[a.verb_at];
+    const std::string subject = a.subject.empty() ? std::string() : join(a.subject);
+    if (!both.empty()) {
+        ctx.fail(2, a.s.name + " person " + std::to_string(a.person) + " does not agree with " +
+                        (subject.empty() ? "" : quoted(subject) + " and ") + quoted(finite) +
+                        ": it is " + persons_text(both));
+    } else if (has(a.subject_persons, a.person)) {
+        ctx.fail(
+            a.s.line,
+            a.s.name + " verb " + quoted(finite) +
+                (subject.empty() ? " is not the present for"
+                                 : " does not agree with the subject " + quoted(subject) + ",") +
+                " person " + std::to_string(a.person) + ": " + a.forms_text({a.person}));
+    } else {
+        ctx.fail(a.s.line, a.s.name + " subject " + quoted(subject) + " is person " +
+                               persons_text(a.subject_persons) + ": it takes " +
+                               a.forms_text(a.subject_persons) + ", not " + quoted(finite) +
+                               ", and the same person on the codes line");
+    }
+    return false;
+}
+
+// ---- subjects, objects and agents ----
 
 bool together(const std::vector<size_t>& positions) {
     return positions.empty() || positions.back() - positions.front() + 1 == positions.size();
 }
 
-// The agent phrase a pronoun subject becomes in the passive.
-std::optional<std::string> agent_of(const std::string& pronoun, int person) {
-    const std::string w = lower_first(pronoun);
-    if (w == "ich") return "von mir";
-    if (w == "du") return "von dir";
-    if (w == "er" || w == "es") return "von ihm";
-    if (w == "wir") return "von uns";
-    if (w == "ihr") return "von euch";
-    if (w == "sie") {
-        if (person == 3) return "von ihr";
-        if (person == 6) return "von ihnen";
-        if (person == 7) return "von Ihnen";
-    }
-    return std::nullopt;
+std::vector<std::string> glossary_german(const ItemContext& ctx) {
+    std::vector<std::string> out;
+    const int pairs = std::clamp(ctx.tables.glossary_count[ctx.item], 0, kMaxGlossaryPairs);
+    for (int k = 1; k <= pairs; ++k) out.push_back(ctx.tables.glossary[ctx.item][2 * k - 1]);
+    return out;
 }
 
-void check_roles(const ItemContext& ctx, const StoredSentence& active,
-                 const StoredSentence& passive) {
-    const int pa = ctx.tables.active_person[ctx.item];
-    const int pp = ctx.tables.rodizav_person[ctx.item];
+// The phrase as it would stand at the start of a sentence or inside one.
+std::string phrase_at(std::string phrase, size_t position) {
+    return position == 0 ? capitalize_first(phrase) : lower_first(phrase);
+}
+
+// True when every role has its words, each role's words side by side.
+bool check_role_places(const ItemContext& ctx, const StoredSentence& active,
+                       const StoredSentence& passive) {
+    const size_t before = ctx.faults.size();
     const struct {
         const StoredSentence& s;
         int category;
@@ -426,20 +460,34 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
         else if (!together(positions))
             ctx.fail(r.s.line, r.s.name + " " + r.role + " words are not next to each other");
     }
+    return ctx.faults.size() == before;
+}
 
-    const Words subject = active.phrase(1);
-    if (!subject.empty())
-        check_person(ctx, active, subject, active.positions(1).front(), pa, "subject");
-    const Words passive_subject = passive.phrase(3);
-    if (!passive_subject.empty()) {
-        check_person(ctx, passive, passive_subject, passive.positions(3).front(), pp, "subject");
-        const std::string w = lower_first(passive_subject.front());
-        if (passive_subject.size() == 1 &&
-            (w == "mich" || w == "dich" || w == "ihn" || w == "uns" || w == "euch"))
-            ctx.fail(4, "passive subject " + quoted(w) + " must be in the nominative");
+// The roles carry over: the active subject comes back as the agent after "von", in the
+// dative, and the active object as the passive subject, in the nominative.
+void check_roles(const ItemContext& ctx, const StoredSentence& active,
+                 const StoredSentence& passive, bool persons_agree) {
+    const int pa = ctx.tables.active_person[ctx.item];
+    const Words subject = active.phrase(1), object = active.phrase(3);
+    const Words passive_subject = passive.phrase(3), agent = passive.phrase(1);
+
+    // Codes that swap the two roles in one sentence name the same words in both.
+    const auto crossed = [](const Words& a1, const Words& a3, const Words& p1, const Words& p3) {
+        return !a1.empty() && !a3.empty() && !p1.empty() && !p3.empty() &&
+               names_same_thing(a1, p3) && !names_same_thing(a3, p3) && names_same_doer(a3, 3, p1);
+    };
+    if (!agent.empty() && agent[0] != "von" && agent[0] != "vom" && !passive_subject.empty() &&
+        (passive_subject[0] == "von" || passive_subject[0] == "vom")) {
+        ctx.fail(2, "the passive codes swap the roles: the agent " + quoted(join(passive_subject)) +
+                        " is 1, the subject " + quoted(join(agent)) + " 3");
+        return;
+    }
+    if (crossed(subject, object, agent, passive_subject)) {
+        ctx.fail(2, "the active codes swap the roles: the subject " + quoted(join(object)) +
+                        " is 1, the object " + quoted(join(subject)) + " 3");
+        return;
     }
 
-    const Words agent = passive.phrase(1);
     const bool man = subject.size() == 1 && lower_first(subject[0]) == "man";
     if (man && !agent.empty())
         ctx.fail(4,
@@ -447,12 +495,22 @@ void check_roles(const ItemContext& ctx, const StoredSentence& active,
     if (!man && !subject.empty() && agent.empty())
         ctx.fail(4, "passive sentence has no agent (category 1) for the subject " +
                         quoted(join(subject)));
-    if (!agent.empty() && agent[0] != "von" && agent[0] != "vom")
+    if (!agent.empty() && agent[0] != "von" && agent[0] != "vom") {
         ctx.fail(4, "agent " + quoted(join(agent)) + " must start with \"von\" or \"vom\"");
-    if (subject.size() == 1 && !agent.empty())
-        if (const auto expected = agent_of(subject[0], pa); expected && join(agent) != *expected)
-            ctx.fail(4, "agent " + quoted(join(agent)) + " should be " + quoted(*expected) +
-                            " for the subject " + quoted(subject[0]));
+    } else if (!man && !subject.empty() && !agent.empty()) {
+        const std::string expected = agent_of(subject, pa);
+        if (const auto word = not_dative_after_von(agent))
+            ctx.fail(4, "after \"von\" comes the dative, not " + quoted(*word) + ": " +
+                            quoted(join(agent)) + " should be " + quoted(expected));
+        else if (persons_agree && !names_same_doer(subject, pa, agent))
+            ctx.fail(4, "agent " + quoted(join(agent)) + " must be the active subject " +
+                            quoted(join(subject)) + " after \"von\": " + quoted(expected));
+    }
+    if (!object.empty() && !passive_subject.empty() && !names_same_thing(object, passive_subject))
+        ctx.fail(4, "passive subject " + quoted(join(passive_subject)) +
+                        " must be the active object " + quoted(join(object)) +
+                        " in the nominative: " +
+                        quoted(phrase_at(nominative_of(object), passive.positions(3).front())));
 }
 
 // ---- sentences, codes and lengths ----
@@ -469,8 +527,8 @@ bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_
         ctx.fail(s.line, s.name + " sentence must end in \".\" or \"?\"");
         readable = false;
     }
-    if (s.text.empty() || s.text[0] < 'A' || s.text[0] > 'Z')
-        ctx.fail(s.line, s.name + " sentence must start with a capital letter A to Z");
+    if (!starts_capital(s.text))
+        ctx.fail(s.line, s.name + " sentence must start with a capital letter");
     if (std::any_of(s.words.begin(), s.words.end(),
                     [](const std::string& w) { return w.empty(); })) {
         ctx.fail(s.line,
@@ -483,6 +541,14 @@ bool check_sentence(const ItemContext& ctx, const StoredSentence& s, size_t max_
     if (s.code.find_first_not_of("0123") != std::string::npos) {
         ctx.fail(2, s.name + " code " + quoted(s.code) + " may hold only the digits 0 to 3");
         readable = false;
+    }
+    if (!readable) return false;  // its words cannot be counted
+    // A teacher's file has one digit per word: one more is a slip, not a spare.
+    if (!ctx.built_in && s.code.size() > s.words.size()) {
+        ctx.fail(2, s.name + " code " + quoted(s.code) + " has " + std::to_string(s.code.size()) +
+                        " digits for " + std::to_string(s.words.size()) +
+                        " words: one digit per word");
+        return false;
     }
     if (s.code.size() < s.words.size()) {
         ctx.fail(s.line, "the " + s.name + " sentence has " + std::to_string(s.words.size()) +
@@ -506,11 +572,10 @@ void check_glossary(const ItemContext& ctx) {
         has_verb = has_verb || german == ctx.part(1);
         if (words.empty()) continue;
         const std::string& first = words.front();
-        if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && first != "Sie" &&
-            first != "Ihnen")
+        if (starts_capital(first) && first != "Sie" && first != "Ihnen")
             ctx.fail(1, "glossary noun " + quoted(german) + " needs its article");
         for (std::string_view oblique : {"den", "dem", "des", "einen", "einem", "eines"})
-            if (words.size() >= 2 && first == oblique && words[1][0] >= 'A' && words[1][0] <= 'Z')
+            if (words.size() >= 2 && first == oblique && starts_capital(words[1]))
                 ctx.fail(1,
                          "glossary noun " + quoted(german) + " must be in the nominative singular");
     }
@@ -578,11 +643,53 @@ void check_screen_fit(const ItemContext& ctx, ContentTables& working, bool long_
     }
 }
 
+// The verbs, persons and roles of the two sentences, each slip named once.
+void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
+                         const StoredSentence& passive, bool parts_sound) {
+    const ContentTables& t = ctx.tables;
+    const size_t before = ctx.faults.size();
+    check_active_verb(ctx, active);
+    check_passive_verb(ctx, passive, parts_sound);
+    const bool roles_placed = check_role_places(ctx, active, passive);
+    if (ctx.faults.size() != before) {
+        if (roles_placed) check_roles(ctx, active, passive, false);
+        return;
+    }
+    const std::vector<std::string> glossary = glossary_german(ctx);
+    const Words subject = active.phrase(1), agent = passive.phrase(1);
+    // The agent tells which "Sie" the active subject is: "von Ihnen" the polite one.
+    Persons doer = subject_persons(subject, active.positions(1).front() == 0, glossary);
+    if (const Persons narrowed = common(doer, agent_persons(agent, glossary)); !narrowed.empty())
+        doer = narrowed;
+    bool agree = true;
+    if (parts_sound) {
+        const auto parts = t.principal_parts[ctx.item];
+        agree = check_agreement(
+            ctx, {active, subject, doer, active.positions(2).front(),
+                  [parts](int p) { return present_forms(parts, p); }, t.active_person[ctx.item]});
+    }
+    const Words passive_subject = passive.phrase(3);
+    const auto& werden = short_table_lines()[2];
+    agree = check_agreement(
+                ctx, {passive, passive_subject,
+                      subject_persons(passive_subject, passive.positions(3).front() == 0, glossary),
+                      passive.positions(2).front(),
+                      [&werden](int p) { return Words{cp437(werden[p - 1])}; },
+                      t.rodizav_person[ctx.item]}) &&
+            agree;
+    check_roles(ctx, active, passive, agree);
+}
+
 void check_item(const ItemContext& ctx, ContentTables& working) {
     if (!check_fields(ctx) && !ctx.built_in) return;
     if (ctx.built_in) check_given(ctx);
-    check_principal_parts(ctx);
-    check_glossary(ctx);
+    // A line without its fields is read shifted: what is checked from it would only repeat
+    // that fault.
+    const bool codes_read = !has_fault_on(ctx, 2);
+    if (!has_fault_on(ctx, 0)) check_principal_parts(ctx);
+    const bool parts_sound = !has_fault_on(ctx, 0);
+    if (!has_fault_on(ctx, 1)) check_glossary(ctx);
+    if (!codes_read && !ctx.built_in) return;
 
     const ContentTables& t = ctx.tables;
     const int item = ctx.item;
@@ -601,11 +708,8 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
                                t.rodizav_person[item] >= 1 && t.rodizav_person[item] <= 7;
     if (!persons_valid) ctx.fail(2, "person indices must be 1 to 7");
     if (persons_valid && active_readable && passive_readable && !active.words.empty() &&
-        !passive.words.empty()) {
-        check_active_verb(ctx, active);
-        check_passive_verb(ctx, passive);
-        check_roles(ctx, active, passive);
-    }
+        !passive.words.empty())
+        check_sentence_pair(ctx, active, passive, parts_sound);
     // The engine looks up auxiliaries by person: it builds tenses only for valid persons.
     if (persons_valid && (sentences_sound || ctx.built_in))
         check_screen_fit(ctx, working, is_long(passive));
@@ -685,9 +789,28 @@ std::optional<ContentFault> uneven_lines(const std::vector<ContentLine>& lines) 
 
 }  // namespace
 
+// The first line of a text that is not UTF-8, or 0 when all are.
+int first_line_not_utf8(std::string_view text) {
+    int number = 1;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (!is_utf8(text.substr(0, end))) return number;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+        ++number;
+    }
+    return 0;
+}
+
 std::vector<ContentFault> check_items(std::string_view text) {
-    const std::vector<ContentLine> lines = content_lines(text);
     std::vector<ContentFault> faults;
+    // A file saved in another character set has its umlauts wrong throughout: one message.
+    if (const int line = first_line_not_utf8(text); line != 0) {
+        faults.push_back(
+            {line, 0, "the file is not UTF-8 text (from this line on): save it as UTF-8"});
+        return faults;
+    }
+    const std::vector<ContentLine> lines = content_lines(text);
     // A missing or extra line shifts every item after it: their checks would only repeat
     // this one fault.
     if (const std::optional<ContentFault> uneven = uneven_lines(lines)) {

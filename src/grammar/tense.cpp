@@ -176,7 +176,12 @@ void build_tense(const ContentTables& content, WordLists& words, int item, Tense
 }
 
 std::string capitalize_first(std::string word) {
-    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
-        word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    if (word.empty()) return word;
+    char& c = word[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // A teacher's file may start a sentence with a verb such as "öffnen".
+    if (c == cp437_letter::kSmallA) c = cp437_letter::kCapA;
+    if (c == cp437_letter::kSmallO) c = cp437_letter::kCapO;
+    if (c == cp437_letter::kSmallU) c = cp437_letter::kCapU;
     return word;
 }

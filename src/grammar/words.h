@@ -54,5 +54,5 @@ void split_sentences(const ContentTables& content, WordLists& words, int item);
 void build_tense(const ContentTables& content, WordLists& words, int item, Tense tense,
                  int modal_choice);
 
-// The word with its first character capitalised when it is one of a to z.
+// The word with its first character capitalised when it is a small letter a to z, ä, ö or ü.
 std::string capitalize_first(std::string word);

@@ -13,10 +13,14 @@ namespace {
 
 // Raw bytes kept of a line before it is converted; the rest of a longer line is skipped.
 constexpr size_t kRawLineLimit = 1024;
-// Bytes read of the file: far more than 600 lines of text take, and few enough to be
-// read in a few milliseconds, so that no file holds the viewer up.
+// Bytes read of the file: far more than a manual takes, and few enough to be read in a few
+// milliseconds, so that no file holds the viewer up.
 constexpr size_t kManualByteLimit = size_t{1} << 20;
-constexpr int kShownWidth = 72;     // characters of a line shown in the window
+constexpr int kShownWidth = 72;  // characters of a line shown in the window
+// Columns of row 24 the position indicator may take, right of the key names and left of the
+// frame: room for a page number of six digits.
+constexpr int kPositionFirstColumn = 58;
+constexpr int kPositionLastColumn = 79;
 constexpr char kNulGlyph = '\xFA';  // a NUL byte shows as a middle dot
 
 const char* const kManualHeading = "User's Manual - Satzwandlerei II: Active / Rodizav Voice";
@@ -61,14 +65,15 @@ void put_texts(Console& con, const BoxText* texts, size_t count) {
     }
 }
 
-// One line of the file in the program's character set, cut or padded to kManualWidth.
-std::string convert_line(std::string_view raw, bool utf8_file) {
-    std::string line;
-    for (size_t i = 0; i < raw.size() && line.size() < kManualWidth;) {
+// Appends one line of the file in the program's character set, cut to kManualWidth.
+void add_line(ManualView& view, std::string_view raw, bool utf8_file) {
+    std::string& line = view.text;
+    const size_t start = line.size();
+    for (size_t i = 0; i < raw.size() && line.size() - start < kManualWidth;) {
         char32_t cp = utf8_file ? decode_utf8(raw, i) : static_cast<unsigned char>(raw[i++]);
         if (cp == '\t') {
             do line.push_back(' ');
-            while (line.size() % 8 != 0);
+            while ((line.size() - start) % 8 != 0 && line.size() - start < kManualWidth);
         } else if (cp == 0) {
             line.push_back(kNulGlyph);
         } else if (!utf8_file || cp < 32 || cp == 127) {
@@ -80,20 +85,19 @@ std::string convert_line(std::string_view raw, bool utf8_file) {
             line.push_back(static_cast<char>(byte < 0 ? '?' : byte));
         }
     }
-    line.resize(kManualWidth, ' ');
-    return line;
+    view.line_starts.push_back(static_cast<uint32_t>(line.size()));
 }
 
-// Up to kManualCapacity lines of the text, without their line ends (LF or CR LF); the last
-// line counts also without a line end.
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty() && lines.size() < kManualCapacity) {
+// The lines of the text, without their line ends (LF or CR LF) and cut to kRawLineLimit
+// bytes; the last line counts also without a line end. Views into `text`.
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.emplace_back(line.substr(0, kRawLineLimit));
+        lines.push_back(line.substr(0, kRawLineLimit));
     }
     return lines;
 }
@@ -137,14 +141,21 @@ void display(Console& con, const ManualView& view) {
     for (int j = 1; j <= kWindowLines; ++j) {
         const int entry = view.lines_above + j;
         locate(con, j + 4, 5);
-        if (entry <= view.line_count)
-            put_text(con, std::string_view(view.manual_lines[entry]).substr(0, kShownWidth));
-        else
-            put_text(con, std::string(kShownWidth, ' '));
-        put_text(con, " ");
+        std::string shown(entry <= line_count(view)
+                              ? manual_line(view, entry).substr(0, kShownWidth)
+                              : std::string_view());
+        shown.resize(kShownWidth + 1, ' ');
+        put_text(con, shown);
     }
-    locate(con, 24, 70);
-    put_text(con, position_text(view));
+    // The indicator starts at column 70; one of a page far down a long file starts further
+    // left so as to end before the frame. The blanks first wipe out a longer one.
+    const std::string position = position_text(view);
+    set_color(con, ColorRole::manual_frame);
+    locate(con, 24, kPositionFirstColumn);
+    put_text(con, std::string(kPositionLastColumn - kPositionFirstColumn + 1, ' '));
+    set_color(con, ColorRole::manual_text);
+    locate(con, 24, std::min(70, kPositionLastColumn + 1 - static_cast<int>(position.size())));
+    put_text(con, position);
 }
 
 // Marks the key of a box on the viewer's bar.
@@ -159,32 +170,32 @@ void mark_box_key(Console& con, int mark_col, const char* mark) {
 
 ManualView read_manual(const std::filesystem::path& file) {
     ManualView view;
-    view.manual_lines.assign(1, "");  // entry 0 is not used
+    view.line_starts.assign(2, 0);  // entry 0 is not used; entry 1 starts line 1
     const FileStart start = read_file_start(file, kManualByteLimit);
     if (start.error != 0) {
         // Not a reason to end the session: the window says what is wrong.
-        view.manual_lines.push_back(
-            convert_line(fault_message(read_fault(start.error), file.filename()), false));
+        add_line(view, fault_message(read_fault(start.error), file.filename()), false);
         return view;
     }
     std::string text = start.bytes;
     if (start.cut) drop_cut_character(text);
-    std::vector<std::string> raw = split_lines(text);
+    std::vector<std::string_view> raw = split_lines(text);
     if (raw.empty()) raw.emplace_back();
-    bool utf8_file =
-        std::all_of(raw.begin(), raw.end(), [](const std::string& line) { return is_utf8(line); });
-    for (const std::string& line : raw) view.manual_lines.push_back(convert_line(line, utf8_file));
+    const bool utf8_file =
+        std::all_of(raw.begin(), raw.end(), [](std::string_view line) { return is_utf8(line); });
+    view.line_starts.reserve(raw.size() + 3);
+    for (std::string_view line : raw) add_line(view, line, utf8_file);
     // A file too long to be read whole says so under what was read of it.
-    if (start.cut && raw.size() < kManualCapacity)
-        view.manual_lines.push_back(convert_line(
+    if (start.cut)
+        add_line(
+            view,
             "[The rest of " + file.filename().string() + ", past its first megabyte, is left out.]",
-            false));
-    view.line_count = static_cast<int>(view.manual_lines.size()) - 1;
+            false);
     return view;
 }
 
 int move_window(const ManualView& view, CommandKind command) {
-    const int last_start = std::max(0, view.line_count - kWindowLines);
+    const int last_start = std::max(0, line_count(view) - kWindowLines);
     int top = view.lines_above;
     switch (command) {
         case CommandKind::previous:

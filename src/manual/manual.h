@@ -2,25 +2,41 @@
 // or page by page, with a help box and a credits box.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "ui/commands.h"
 
-constexpr int kManualCapacity = 600;  // lines of the file that are kept
-constexpr int kManualWidth = 96;      // characters kept of each line
-constexpr int kWindowLines = 18;      // lines in the window; also the page size
+constexpr int kManualWidth = 96;  // characters kept of each line
+constexpr int kWindowLines = 18;  // lines in the window; also the page size
 
+// The lines are kept one after another in one text, so that a megabyte of short lines
+// costs a few bytes of bookkeeping per line rather than a string each.
 struct ManualView {
-    std::vector<std::string> manual_lines;  // [i] line i (1-based), kManualWidth CP437 chars
-    int line_count = 1;                     // lines read, 1..kManualCapacity
-    int lines_above = 0;                    // manual lines above the window
+    std::string text;                   // every line read, CP437, at most kManualWidth each
+    std::vector<uint32_t> line_starts;  // [i] where line i (from 1) starts in `text`; one more
+                                        // entry, past the last line, ends it
+    int lines_above = 0;                // manual lines above the window
 };
 
-// Reads the manual, its first megabyte at most (a longer file ends in a line saying the
-// rest is left out). A tab becomes blanks up to the next multiple of 8 and any other
+// Lines read, 1 or more.
+inline int line_count(const ManualView& view) {
+    return static_cast<int>(view.line_starts.size()) - 2;
+}
+
+// Line i (1..line_count) without blanks added.
+inline std::string_view manual_line(const ManualView& view, int i) {
+    const size_t at = static_cast<size_t>(i);
+    return std::string_view(view.text).substr(view.line_starts[at],
+                                              view.line_starts[at + 1] - view.line_starts[at]);
+}
+
+// Reads the manual, every line of its first megabyte (a longer file ends in a line saying
+// the rest is left out). A tab becomes blanks up to the next multiple of 8 and any other
 // control character its visible glyph; UTF-8 text is converted (a byte-order mark at its
 // start skipped), anything else taken as CP437. A file that cannot be read shows one line
 // saying why; an empty one, a blank line.
