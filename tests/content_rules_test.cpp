@@ -1,9 +1,14 @@
 // The content rules: the built-in content keeps them, and each kind of break is caught.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
+#include "base/cp437.h"
+#include "checks/code_proposal.h"
 #include "checks/content_rules.h"
+#include "content/content_text.h"
+#include "test_support.h"
 
 extern const char kExercisesText[];
 
@@ -137,3 +142,42 @@ TEST(ContentRules, ShortTablesAndTheShapeOfTheTextAreChecked) {
 }
 
 }  // namespace
+
+// Codes proposed from the sentences alone come back as written for nearly every item: the
+// built-in ones and the shipped example's. The items they miss are listed.
+TEST(CodeProposal, GivesBackTheWrittenCodesOfNearlyEveryItem) {
+    int right = 0, total = 0;
+    std::string missed;
+    const auto compare = [&](const ContentTables& content, const std::string& source) {
+        for (int item = 1; item <= content.item_count; ++item) {
+            ++total;
+            const std::optional<std::string> proposed = proposed_codes(content, item);
+            // Digits past a sentence's last word have no effect: they are not compared.
+            const auto words = [](const std::string& sentence) {
+                return std::count(sentence.begin(), sentence.end(), ' ') + 1;
+            };
+            const std::string written =
+                content.active_code[item].substr(
+                    0, static_cast<size_t>(
+                           words(std::string(sentence_text(content.active_sentence[item]))))) +
+                ", " +
+                content.rodizav_code[item].substr(
+                    0, static_cast<size_t>(
+                           words(std::string(sentence_text(content.rodizav_sentence[item]))))) +
+                ", " + std::to_string(content.active_person[item]) + ", " +
+                std::to_string(content.rodizav_person[item]);
+            if (proposed == written)
+                ++right;
+            else
+                missed += source + " " + std::to_string(item) + ": " + written + " proposed " +
+                          proposed.value_or("nothing") + "  " +
+                          utf8(sentence_text(content.active_sentence[item])) + "\n";
+        }
+    };
+    ContentTables built_in;
+    load_content(built_in);
+    compare(built_in, "built-in");
+    compare(parse_items_text(read_file(SATZ_DATA_DIR "/examples/kueche.txt")), "kueche.txt");
+    std::cout << right << " of " << total << " items get their codes back\n" << missed;
+    EXPECT_GE(right, 110) << missed;
+}

@@ -31,7 +31,7 @@ TEST(Instructions, ThreePagesEachReplacingTheOneBefore) {
     }
     EXPECT_EQ(text_of(waits[0], 10, 4, 20), "  The program is des");
     EXPECT_EQ(cell_of(waits[0], 10, 6), cell_in(ColorRole::frame_text, 'T'));
-    EXPECT_EQ(text_of(waits[0], 19, 4, 43), "to change options and SPACE to toggle betwe");
+    EXPECT_EQ(text_of(waits[0], 19, 4, 43), "list, left/right to move along the menu bar");
     EXPECT_EQ(text_of(waits[1], 17, 4, 51), "   Martin Durrell, Hammer's German Grammar and Usag");
     EXPECT_EQ(text_of(waits[1], 20, 4, 30), std::string(21, ' ') + "Abingdon ");
     EXPECT_EQ(text_of(waits[2], 19, 4, 40), "   To type German letters:  ALT + a = ä ");

@@ -281,6 +281,17 @@ TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
          {nullptr, nullptr, "11233; 332112, 3, 3"},
          3,
          "codes are separated by commas, not \";\""},
+        {"codes left to the checker",
+         lehrer,
+         {nullptr, nullptr, "?"},
+         3,
+         "codes not written yet; these would fit:\n    11233, 332112, 3, 3"},
+        {"codes left to the checker for a sentence without a form of its verb",
+         lehrer,
+         {nullptr, nullptr, "?", "Der Lehrer erklärte die Regel."},
+         3,
+         "codes not written yet; the checker finds no verb form of \"erklären\" to propose "
+         "them from"},
         {"capital umlauts",
          lehrer,
          {nullptr, "3, erklären, to explain, der Lehrer, teacher, die Übung, exercise", nullptr,
@@ -448,9 +459,11 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
     EXPECT_EQ(err_text, "");
     EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
-    // Each item: its sentences with their codes, then every form under the screen's name of
-    // its tense.
+    // Each item: its principal parts, glossary and sentences with their codes, then every form
+    // under the screen's name of its tense.
     EXPECT_NE(text.find("# 1 waschen\n"
+                        "  Parts               waschen, wäscht, wusch, gewaschen\n"
+                        "  Glossary            waschen = to wash; der Salat = lettuce\n"
                         "  Codes               [Ich]1 [wasche]2 [den Salat]3.\n"
                         "                      [Der Salat]3 [wird]2 [von mir]1 [gewaschen]2.\n"
                         "  Present             Ich wasche den Salat.\n"
@@ -468,7 +481,7 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     // each modal verb.
     const int modal_verbs = static_cast<int>(kModalNames.size()) - 1;
     const int forms = kTenseCount - 1 + modal_verbs;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 2 + 2 * forms + 1));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20 * (1 + 4 + 2 * forms + 1));
 
     write_file(dir / "bad.txt", example_with("1233, 332112, 1, 3", "1233, 33211, 1, 3"));
     std::string bad_out_text, bad_err_text;

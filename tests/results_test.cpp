@@ -63,7 +63,7 @@ TEST(Grades, BandsAndTheCasesThatAreNotGraded) {
         {"no perfect item", 5, 10, 0, 21, {0, 5, N, N}},
         // The final grade from the sum of the three.
         {"sum 6 gives Gut (B)", 85, 100, 10, 21, {0, 2, 4, 2}},
-        {"sum 3 gives Sehr Gut! (A)", 10, 10, 12, 13, {3, 0, 0, 1}},
+        {"sum 3 gives Sehr gut! (A)", 10, 10, 12, 13, {3, 0, 0, 1}},
         {"sum 1 gives Ausgezeichnet! (A+)", 10, 10, 18, 21, {0, 0, 1, 0}},
         {"sum 17, the largest", 1, 10, 1, 10, {5, 6, 6, 6}},
         {"sum 2 rounds up", 96, 100, 19, 20, {1, 1, 0, 1}},
@@ -81,7 +81,7 @@ TEST(Grades, BandsAndTheCasesThatAreNotGraded) {
 
 TEST(Grades, Texts) {
     const char* expected[] = {
-        "Ausgezeichnet! (A+)", "Sehr Gut! (A)",   "Gut (B)",        "Befriedigend (C+)",
+        "Ausgezeichnet! (A+)", "Sehr gut! (A)",   "Gut (B)",        "Befriedigend (C+)",
         "Ausreichend (C-)",    "Mangelhaft (D-)", "Ungenügend (F)", ""};
     for (int grade = 0; grade <= kNotGraded; ++grade)
         EXPECT_EQ(utf8(grade_text(grade)), expected[grade]) << grade;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "checks/code_proposal.h"
 #include "checks/content_reference.h"
 #include "checks/phrases.h"
 #include "content/content_text.h"
@@ -133,6 +134,8 @@ bool check_fields(const ItemContext& ctx) {
         const std::string name(kItemLineNames[k]);
         if (k >= 3 && fields.size() > 1)
             ctx.fail(k, name + " contains a comma");
+        else if (k == 2 && fields == std::vector<std::string>{"?"})
+            ;  // codes to be proposed
         else if (k == 2 && ctx.lines[k]->fields.size() < wanted[k] &&
                  std::any_of(fields.begin(), fields.end(),
                              [](const std::string& f) { return f.find(';') != std::string::npos; }))
@@ -683,6 +686,15 @@ void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
 void check_item(const ItemContext& ctx, ContentTables& working) {
     if (!check_fields(ctx) && !ctx.built_in) return;
     if (ctx.built_in) check_given(ctx);
+    // A codes line "?" asks for the codes the checker reads off the sentences.
+    if (!ctx.built_in && owned(ctx.lines[2]->fields) == std::vector<std::string>{"?"}) {
+        const std::optional<std::string> codes = proposed_codes(ctx.tables, ctx.item);
+        ctx.fail(2, codes
+                        ? "codes not written yet; these would fit:\n    " + utf8(*codes)
+                        : std::string("codes not written yet; the checker finds no verb form of ") +
+                              quoted(ctx.part(1)) + " to propose them from");
+        return;
+    }
     // A line without its fields is read shifted: what is checked from it would only repeat
     // that fault.
     const bool codes_read = !has_fault_on(ctx, 2);

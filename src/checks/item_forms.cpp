@@ -49,6 +49,15 @@ std::string item_forms(ContentTables& content, int item) {
     if (passive.size() > static_cast<size_t>(kLongPassive))
         out += ": asked only in the Present and Imperfect (the passive has more than " +
                std::to_string(kLongPassive) + " characters)";
+    // What the learner looks up with F4 and F2.
+    const auto& parts = content.principal_parts[item];
+    out += "\n" + label("Parts") +
+           utf8(parts[1] + ", " + parts[2] + ", " + parts[3] + ", " + parts[4]);
+    std::string glossary;
+    for (int k = 1; k <= content.glossary_count[item] && k <= kMaxGlossaryPairs; ++k)
+        glossary += (k > 1 ? "; " : "") + content.glossary[item][2 * k - 1] + " = " +
+                    content.glossary[item][2 * k];
+    out += "\n" + label("Glossary") + utf8(glossary);
     out += "\n" + label("Codes") + with_codes(w.active) + "\n" + label("") + with_codes(w.rodizav) +
            "\n";
     for (Tense tense : kTenses) {

@@ -59,12 +59,6 @@ bool is_plural_marker(const std::string& word) {
            one_of(word, {cp437("fünf"), cp437("zwölf")});
 }
 
-bool is_pronoun(const std::string& word) {
-    return word == "Sie" ||
-           one_of(lower_first(word), {"ich", "du", "er", "sie", "es", "man", "wir", "ihr", "mich",
-                                      "dich", "ihn", "uns", "euch"});
-}
-
 // Nouns that have no singular: the glossary names them in the plural.
 bool plural_only(std::string_view noun) {
     return one_of(noun, {"Eltern", "Leute", "Ferien", "Geschwister", "Großeltern", "Kosten",
@@ -124,6 +118,16 @@ bool is_adjective(const std::string& word) {
 }
 
 }  // namespace
+
+bool is_pronoun(const std::string& word) {
+    return word == "Sie" ||
+           one_of(lower_first(word), {"ich", "du", "er", "sie", "es", "man", "wir", "ihr", "mich",
+                                      "dich", "ihn", "uns", "euch"});
+}
+
+bool is_determiner_word(const std::string& word) {
+    return is_article(word) || is_plural_marker(word);
+}
 
 std::string lower_first(std::string word) {
     if (word.empty()) return word;

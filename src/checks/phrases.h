@@ -18,6 +18,13 @@ std::string lower_first(std::string word);
 // Whether a word starts with a capital letter, A-Z or a capital umlaut.
 bool starts_capital(std::string_view word);
 
+// Whether a word is a personal pronoun of a subject or object ("ich", "mich", "Sie", "man").
+bool is_pronoun(const std::string& word);
+
+// Whether a word in small letters is an article, a determiner or a number that leads a
+// noun ("der", "einen", "meine", "diese", "zwei", "viele").
+bool is_determiner_word(const std::string& word);
+
 // The noun a phrase names: its last word with a capital letter, past a determiner that
 // starts the sentence; empty for a pronoun or a phrase without a noun.
 std::string head_noun(const Words& phrase);

@@ -36,7 +36,7 @@ const BoxText kHelpTexts[] = {
     {6, 17, "the file passmanu.doc which is included with"},
     {7, 17, "the programs of the Satzwandlerei series.  The"},
     {8, 17, "following keys are active:"},
-    {10, 17, "ESC  Exit     -  Return to Main menu of program"},
+    {10, 17, "ESC  Exit     -  Return to the Help menu"},
     {11, 17, "f1   Help     -  View this Help Screen"},
     {13, 17, "PgUP          -  Move back 18 lines"},
     {14, 17, "PgDown        -  Move forward 18 lines"},

@@ -34,7 +34,7 @@ int percentage(int part, int whole) {
 }
 
 const char* const kGradeWords[] = {
-    "Ausgezeichnet! (A+)", "Sehr Gut! (A)",   "Gut (B)",        "Befriedigend (C+)",
+    "Ausgezeichnet! (A+)", "Sehr gut! (A)",   "Gut (B)",        "Befriedigend (C+)",
     "Ausreichend (C-)",    "Mangelhaft (D-)", "Ungenügend (F)", "",
 };
 
