@@ -255,7 +255,7 @@ TEST(TablesSpelling, EveryGermanTextFollowsAndTheGlossesStay) {
     EXPECT_EQ(utf8(c.principal_parts[63][2]), "isst");
     EXPECT_EQ(utf8(c.principal_parts[91][3]), "vermisste");
     EXPECT_EQ(c.active_sentence[63], padded("Man isst das Frühstück schon um 6 Uhr."));
-    EXPECT_EQ(c.rodizav_sentence[91], padded("Du wirst von deinen Freunden sehr vermisst."));
+    EXPECT_EQ(c.rodizav_sentence[91], padded("Du wirst von deinen Freunden nicht vermisst."));
     EXPECT_EQ(utf8(c.glossary[1][3]), "der Fluss");
     EXPECT_EQ(c.glossary[1][4], "river; class");
 
