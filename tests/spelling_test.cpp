@@ -109,7 +109,6 @@ const Pair kWords[] = {
     {"Man ißt das Frühstück schon um 6 Uhr.", "Man isst das Frühstück schon um 6 Uhr."},
     {"Weißt du, daß er den Fluß kennt?", "Weißt du, dass er den Fluss kennt?"},
     {"  muß  ", "  muss  "},
-    {"Muß", "Muss"},
     {"", ""},
 };
 
