@@ -106,8 +106,9 @@ bool starts_short_despite_stem(const std::string& small_word) {
     return false;
 }
 
-// Whether the ß at `at` in `word` follows a long vowel in the traditional spelling.
-bool eszett_after_long_vowel(std::string_view word, size_t at) {
+// Whether the ß at `at` in `word` (traditional spelling) stays ß in the current one: it
+// does unless a short vowel stands before it and no vowel after it.
+bool eszett_stays(std::string_view word, size_t at) {
     const bool vowel_follows = at + 1 < word.size() && is_vowel(word[at + 1]);
     if (vowel_follows || at == 0 || !is_vowel(word[at - 1])) return true;
     if (at >= 2 && is_long_pair(word[at - 2], word[at - 1])) return true;
@@ -134,7 +135,7 @@ bool eszett_after_long_vowel(std::string_view word, size_t at) {
 std::string word_in_current_spelling(std::string_view word) {
     std::string out;
     for (size_t i = 0; i < word.size(); ++i) {
-        if (word[i] == kSharpS && !eszett_after_long_vowel(word, i))
+        if (word[i] == kSharpS && !eszett_stays(word, i))
             out += "ss";
         else
             out += word[i];

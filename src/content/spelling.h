@@ -20,10 +20,10 @@ enum class Spelling {
 
 constexpr int kSpellingCount = 2;
 
-// The text in the current spelling: a ß after a short vowel before a consonant or at the
-// end of a word becomes "ss". The vowel counts as long before another vowel ("Straße"),
-// after a diphthong or a doubled vowel ("ließ", "weiß"), and in the stems of a table of
-// long-vowel words ("aß", "groß", "Fuß", "Spaß", "gemäß"); every other one as short.
+// The text in the current spelling: a ß after a short vowel, before a consonant or at the
+// end of a word, becomes "ss". A ß before a vowel ("Straße", "aßen"), after a diphthong
+// or a doubled vowel ("ließ", "weiß") or at the end of one of a table of long-vowel stems
+// ("aß", "groß", "Fuß", "Spaß", "gemäß") stays; any other single vowel counts as short.
 std::string current_spelling(std::string_view text);
 
 // The text in the traditional spelling: "ss" after a vowel becomes ß at the end of a word
