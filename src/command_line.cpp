@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/cp437.h"
 #include "base/errors.h"
 #include "base/write_all.h"
 #include "checks/content_rules.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kProgram = "satzwandlerei";
 // A file of 999 items is about 300 KB: no file of items comes near this bound.
 constexpr size_t kItemsFileLimit = size_t{1} << 20;
+// Faults of a file of items shown at most: a slip repeated throughout says enough by then.
+constexpr size_t kMaxFaultsShown = 50;
 
 constexpr const char* kUsage =
     "Usage: satzwandlerei [--items FILE]\n"
@@ -148,20 +151,26 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
 int load_items_file(const std::string& file, ContentTables& items, TextOut& err) {
     const FileStart start = read_file_start(file, kItemsFileLimit);
     if (start.error != 0) {
-        err << fault_message(read_fault(start.error), file) + "\n";
+        err << fault_message(read_fault(start.error), shown_text(file)) + "\n";
         return kExitFileError;
     }
     if (start.cut) {
-        err << file + ": the file is larger than 1 MB, far more than 999 items take\n";
+        err << shown_text(file) + ": the file is larger than 1 MB, far more than 999 items take\n";
         return kExitFileError;
     }
     const std::vector<ContentFault> faults = check_items(start.bytes);
-    for (const ContentFault& f : faults) {
-        std::string line = file;
+    // A slip repeated through a whole file is told by its first faults and their count.
+    const size_t shown = std::min(faults.size(), kMaxFaultsShown);
+    for (size_t k = 0; k < shown; ++k) {
+        const ContentFault& f = faults[k];
+        std::string line = shown_text(file);
         if (f.line > 0) line += ":" + std::to_string(f.line);
         if (f.item > 0) line += ": item " + std::to_string(f.item);
         err << line + ": " + f.message + "\n";
     }
+    if (faults.size() > shown)
+        err << shown_text(file) + ": " + std::to_string(faults.size() - shown) +
+                   " more faults not shown\n";
     if (!faults.empty()) return kExitFileError;
     items = parse_items_text(start.bytes);
     return kExitOk;

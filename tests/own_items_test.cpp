@@ -115,11 +115,22 @@ const Fault kFaults[] = {
      "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
      "Ich wasche den Salat und die Tomaten und die Gurken für das Abendbrot.",
      "active sentence has 70 characters; at most 64 with its mark"},
+    {"an escape character, named and not repeated", 1, "Ich wasche den Salat.",
+     "Ich wasche den \x1b[2JSalat.", "Ich wasche den \x1b[2JSalat.",
+     "active sentence holds a control character (byte 0x1B)"},
     {"a NUL byte", 1, "Ich wasche den Salat.", nullptr, nullptr,
      "active sentence holds a control character (byte 0x00)"},
     {"a character the screen cannot show", 1, "Ich wasche den Salat.",
      "Ich wasche den Salat für 2€.", "Ich wasche den Salat für 2€.",
-     "active sentence: \"Ich wasche den Salat für 2€.\" has a character the screen cannot show"},
+     "active sentence has a character the screen cannot show: \"€\" (U+20AC)"},
+    {"the one-character CSI", 1, "Ich wasche den Salat.", "Ich wasche den Salat\u009B2J.",
+     "Ich wasche den Salat\u009B2J.",
+     "active sentence has a character the screen cannot show: U+009B"},
+    {"a right-to-left override", 1, "Ich wasche den Salat.", "Ich wasche den \u202ESalat.",
+     "Ich wasche den \u202ESalat.",
+     "active sentence has a character the screen cannot show: U+202E"},
+    {"the picture of a control code", 1, "Ich wasche den Salat.", "Ich wasche den Sa←l♪at.",
+     "Ich wasche den Sa←l♪at.", "active sentence has a character no key can type: \"←\" (U+2190)"},
 };
 
 // Each fault kind in a file of its own gives exactly one line naming file, line and item.
@@ -292,6 +303,21 @@ TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
          3,
          "codes not written yet; the checker finds no verb form of \"erklären\" to propose "
          "them from"},
+        {"the longest passive whose every row fits: 58 characters, 71 in the Future Perfect",
+         lehrer,
+         {nullptr, nullptr, "112330000, 3321100002, 3, 3",
+          "Der Lehrer erklärt die Regel im Unterricht sehr genau.",
+          "Die Regel wird vom Lehrer im Unterricht sehr genau erklärt."},
+         0,
+         ""},
+        {"a passive whose Future Perfect row reaches column 77",
+         lehrer,
+         {nullptr, nullptr, "112330000, 3321100002, 3, 3",
+          "Der Lehrer erklärt die Regel im Unterricht immer genau.",
+          "Die Regel wird vom Lehrer im Unterricht immer genau erklärt."},
+         5,
+         "passive in the Future Perfect does not fit its row (columns 6 to 77): \"Die Regel wird "
+         "vom Lehrer im Unterricht immer genau erklärt worden sein.\""},
         {"capital umlauts",
          lehrer,
          {nullptr, "3, erklären, to explain, der Lehrer, teacher, die Übung, exercise", nullptr,
@@ -344,6 +370,33 @@ TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
 
 bool is_ascii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// A slip repeated through a whole file is told by its first fifty faults and a count of
+// the rest; each line of 208 commas is one fault of its line, not one per empty field.
+TEST(OwnItems, ARepeatedSlipGivesFiftyLinesAndTheCountOfTheRest) {
+    TempDir dir;
+    std::string commas;
+    for (int line = 0; line < 4995; ++line) commas += std::string(208, ',') + "\n";
+    write_file(dir / "commas.txt", commas);
+    const Loaded l = load(dir / "commas.txt");
+    EXPECT_EQ(l.status, kExitFileError);
+    const std::string prefix = (dir / "commas.txt").string();
+    EXPECT_EQ(std::count(l.err.begin(), l.err.end(), '\n'), 51);
+    const std::string last = l.err.substr(l.err.rfind('\n', l.err.size() - 2) + 1);
+    EXPECT_TRUE(last.starts_with(prefix + ": ") && last.ends_with(" more faults not shown\n"))
+        << last;
+}
+
+// A file's name is shown with every control character named by its code, so that a name
+// cannot send a command to the terminal that shows the message.
+TEST(OwnItems, AFileNameIsShownWithoutItsControlCharacters) {
+    TempDir dir;
+    const Loaded l = load(dir / "x\x1b]0;TITLE\x07");
+    EXPECT_EQ(l.status, kExitFileError);
+    EXPECT_EQ(l.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(l.err.find('\x07'), std::string::npos);
+    EXPECT_NE(l.err.find("xU+001B]0;TITLEU+0007"), std::string::npos) << l.err;
 }
 
 // A file in another character set than UTF-8 gives one message, not one per umlaut.

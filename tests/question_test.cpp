@@ -1,4 +1,5 @@
 #include "session/question.h"
+#include "content/sentence_rows.h"
 #include "golden.h"
 #include "program_run.h"
 #include "session/answer.h"
@@ -165,6 +166,22 @@ TEST(QuestionScreen, LongPassiveItemsOnlyInPresentOrImperfect) {
     }
 }
 
+// A passive of exactly 60 characters without its mark is not long: with only the longer
+// tenses on, it is asked in one of them, not replaced.
+TEST(QuestionScreen, APassiveOfSixtyCharactersIsNotLong) {
+    ProgramRun run("", kNoSimpleTense);
+    run.prepare_question(1);
+    std::string sixty = "Der Ball wird von den Kindern im Garten abends hoch geworfen";
+    ASSERT_EQ(sixty.size(), static_cast<size_t>(kLongPassive));
+    sixty += ".";
+    sixty.resize(kSentenceField, ' ');
+    run.p.content.rodizav_sentence[1] = sixty;
+    run.p.question.current_item = 1;
+    choose_tense_and_modal(run.p);
+    EXPECT_EQ(run.p.question.current_item, 1);
+    EXPECT_FALSE(is_simple_tense(run.p.question.current_tense));
+}
+
 TEST(QuestionScreen, LongItemIsReplacedByTheNextUnusedItemAbove) {
     struct Case {
         int item;
@@ -225,8 +242,9 @@ TEST(QuestionScreen, NoTenseSwitchedOnStillGivesEachQuestionATense) {
 }
 
 // With every item of the session used, a long item that the tenses switched on cannot
-// hold has nothing to give way to: it is asked all the same, losing only its end mark.
-TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
+// hold has nothing to give way to: it is asked in the Present, which it fits, rather than
+// drawn over the frame; it loses only its end mark.
+TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAskedInThePresent) {
     ends_in_time([] {
         ProgramRun run("", kNoSimpleTense);
         run.prepare_question(8);
@@ -235,7 +253,7 @@ TEST(QuestionScreen, LongItemWithNoItemLeftToTakeItsPlaceIsAsked) {
         const std::string sentence(sentence_text(run.p.content.rodizav_sentence[8]));
         choose_tense_and_modal(run.p);
         if (run.p.question.current_item != 8) std::exit(2);
-        if (is_simple_tense(run.p.question.current_tense)) std::exit(3);
+        if (run.p.question.current_tense != Tense::present) std::exit(3);
         if (sentence_text(run.p.content.rodizav_sentence[8]) !=
             sentence.substr(0, sentence.size() - 1))
             std::exit(4);
@@ -381,12 +399,12 @@ TEST(QuestionScreen, VerbLabelsCarryTheTenseName) {
 
 namespace {
 
-TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
-    // Item 81's passive in the Future Perfect is 76 characters long and covers columns 4
-    // to 79; every other tense leaves them to the frame.
+// A long passive is never drawn over the frame: Up and Down show it only in the tenses it
+// fits, and every row keeps the frame and the gap beside the sentences.
+TEST(QuestionScreen, UpAndDownShowALongItemOnlyInTheTensesItFits) {
     std::string downs;
     for (int k = 0; k < kTenseCount; ++k) downs += " Down";
-    ProgramRun run(downs, kAllTenses);
+    ProgramRun run(downs + " Up Up", kAllTenses);
     run.prepare_question(81);
     std::vector<Tense> tenses;
     run.backend.on_key_wait = [&] {
@@ -394,20 +412,17 @@ TEST(QuestionScreen, RedrawGivesBackTheGapAndTheFrameBesideBothSentences) {
         tenses.push_back(run.p.question.current_tense);
     };
     ask(run);
-    ASSERT_EQ(tenses.size(), static_cast<size_t>(kTenseCount) + 1) << "every tense and back";
-    int checked = 0;
+    ASSERT_EQ(tenses.size(), static_cast<size_t>(kTenseCount) + 3);
     for (size_t i = 0; i < tenses.size(); ++i) {
-        if (tenses[i] == Tense::future_perfect) continue;
+        SCOPED_TRACE("wait " + std::to_string(i));
+        EXPECT_TRUE(is_simple_tense(tenses[i])) << tense_number(tenses[i]);
         for (int row : {10, 16}) {
-            EXPECT_EQ(cell_of(run.waits[i], row, 4), cell_in(ColorRole::frame))
-                << "tense " << tense_number(tenses[i]);
-            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ")
-                << "tense " << tense_number(tenses[i]);
+            EXPECT_EQ(cell_of(run.waits[i], row, 4), cell_in(ColorRole::frame));
+            EXPECT_EQ(text_of(run.waits[i], row, 77, 3), " ║ ");
             EXPECT_EQ(cell_of(run.waits[i], row, 78), cell_in(ColorRole::frame, "║"));
         }
-        ++checked;
     }
-    EXPECT_EQ(checked, kTenseCount) << "every tense but the Future Perfect, one twice";
+    EXPECT_NE(tenses[0], tenses[1]) << "Down went on to the other simple tense";
 }
 
 }  // namespace

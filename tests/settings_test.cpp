@@ -396,30 +396,30 @@ struct FileFaults {
         };
     }
     static void rename_fails() {
-        replace_calls.rename = [](const char*, const char*) {
+        replace_calls.renameat = [](int, const char*, const char*) {
             errno = EIO;
             return -1;
         };
     }
     // The folder has no room for one more file (its file system is out of inodes).
     static void no_room_for_a_new_file() {
-        replace_calls.open = [](const char* path, int flags, mode_t mode) {
+        replace_calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
             if (flags & O_CREAT) {
                 errno = ENOSPC;
                 return -1;
             }
-            return real.open(path, flags, mode);
+            return real.openat(dir, path, flags, mode);
         };
     }
     // Another program plants a link to `victim` at the name the new file was to have, in
     // the moment between choosing the name and creating the file.
     static void plant_link() {
-        replace_calls.open = [](const char* path, int flags, mode_t mode) {
+        replace_calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
             if ((flags & O_CREAT) && !struck) {
                 struck = true;
-                EXPECT_EQ(symlink(victim.c_str(), path), 0) << path;
+                EXPECT_EQ(symlinkat(victim.c_str(), dir, path), 0) << path;
             }
-            return real.open(path, flags, mode);
+            return real.openat(dir, path, flags, mode);
         };
     }
     // Records the syncs and the rename in order.
@@ -430,9 +430,9 @@ struct FileFaults {
             events.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
             return real.fsync(fd);
         };
-        replace_calls.rename = [](const char* from, const char* to) {
+        replace_calls.renameat = [](int dir, const char* from, const char* to) {
             events.push_back("rename");
-            return real.rename(from, to);
+            return real.renameat(dir, from, to);
         };
     }
 };
@@ -514,9 +514,10 @@ TEST(Settings, NewFileIsSyncedRenamedAndThenTheFolderSynced) {
     EXPECT_EQ(read_file(dir / "passdef"), kNewText);
 }
 
-// Only root can make a file that belongs to someone else; the new file takes its owner.
-TEST(Settings, SaveKeepsTheFilesOwner) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+// A save never hands a file to another user: root saving a file of someone else leaves a
+// file of root's with the old mode, which that user cannot then turn into one root reads.
+TEST(Settings, SaveNeverGivesTheNewFileToAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can save a file of another user";
     TempDir dir;
     write_file(dir / "passdef", kOldText);
     ASSERT_EQ(chown((dir / "passdef").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
@@ -524,9 +525,60 @@ TEST(Settings, SaveKeepsTheFilesOwner) {
     save_settings(kNewSettings, dir / "passdef");
     EXPECT_EQ(read_file(dir / "passdef"), kNewText);
     struct stat after = stat_of(dir / "passdef");
-    EXPECT_EQ(after.st_uid, kOrdinaryUser);
-    EXPECT_EQ(after.st_gid, kOrdinaryUser);
+    EXPECT_EQ(after.st_uid, geteuid());
     EXPECT_EQ(after.st_mode & 07777, 0666u);
+}
+
+// Every step of a save works in the folder opened at its start: a folder swapped for a link
+// to another one in the middle of the save does not send the file there.
+TEST(Settings, AFolderSwappedDuringTheSaveDoesNotRedirectIt) {
+    static TempDir* where = nullptr;
+    TempDir dir;
+    where = &dir;
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_directory(dir / "elsewhere");
+    write_file(dir / "sub" / "passdef", kOldText);
+    write_file(dir / "elsewhere" / "passdef", kOldText);
+    FileFaults faults;
+    replace_calls.write = [](int fd, const void* data, size_t size) {
+        if (!FileFaults::struck) {
+            FileFaults::struck = true;
+            std::filesystem::rename(*where / "sub", *where / "sub.moved");
+            std::filesystem::create_directory_symlink(*where / "elsewhere", *where / "sub");
+        }
+        return FileFaults::real.write(fd, data, size);
+    };
+    save_settings(kNewSettings, dir / "sub" / "passdef");
+    EXPECT_TRUE(FileFaults::struck);
+    EXPECT_EQ(read_file(dir / "elsewhere" / "passdef"), kOldText);
+    EXPECT_EQ(read_file(dir / "sub.moved" / "passdef"), kNewText);
+    EXPECT_EQ(regular_files(dir / "elsewhere"), std::set<std::string>{"passdef"});
+}
+
+// A file put at the name while the save runs is kept: the save compares the file there with
+// the one it judged right before its rename, and gives up with the new file removed.
+TEST(Settings, AFilePutInPlaceDuringTheSaveIsKept) {
+    static TempDir* where = nullptr;
+    TempDir dir;
+    where = &dir;
+    write_file(dir / "passdef", kOldText);
+    FileFaults faults;
+    replace_calls.fsync = [](int fd) {
+        if (!FileFaults::struck) {
+            FileFaults::struck = true;
+            write_file(*where / "letter", "Liebe Anna,\n");
+            std::filesystem::rename(*where / "letter", *where / "passdef");
+        }
+        return FileFaults::real.fsync(fd);
+    };
+    try {
+        save_settings(kNewSettings, dir / "passdef");
+        ADD_FAILURE() << "the save went on over another file";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "Path/File access error: " + (dir / "passdef").string());
+    }
+    EXPECT_EQ(read_file(dir / "passdef"), "Liebe Anna,\n");
+    EXPECT_EQ(regular_files(dir.path), std::set<std::string>{"passdef"});
 }
 
 // A link to nowhere or a folder at passdef is no settings file: it is reported, left as it
@@ -588,9 +640,9 @@ TEST(Settings, TheNewFileHasANameNoPersonChooses) {
     TempDir dir;
     write_file(dir / "passdef", kOldText);
     FileFaults faults;
-    replace_calls.open = [](const char* path, int flags, mode_t mode) {
+    replace_calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
         if (flags & O_CREAT) created.push_back(std::filesystem::path(path).filename());
-        return FileFaults::real.open(path, flags, mode);
+        return FileFaults::real.openat(dir, path, flags, mode);
     };
     save_settings(kNewSettings, dir / "passdef");
     ASSERT_EQ(created.size(), 1u);
@@ -618,6 +670,9 @@ TEST(Settings, SaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
     for (const std::string& name : leftovers) write_file(dir / name, "1111");
     for (const std::string& name : kept_files) write_file(dir / name, "kept\n");
     std::filesystem::create_directory(dir / ".passdef.saving.folder");
+    // A second name of a file someone keeps: the save never gives one.
+    write_file(dir / "kept", "kept\n");
+    std::filesystem::create_hard_link(dir / "kept", dir / ".passdef.saving.hard00");
     std::filesystem::create_symlink(dir / "victim", dir / ".passdef.saving.link00");
     const bool as_root = geteuid() == 0;
     if (as_root) {
@@ -641,6 +696,7 @@ TEST(Settings, SaveRemovesTheLeftoversOfKilledSavesAndNothingElse) {
         EXPECT_EQ(read_file(dir / name), "kept\n") << name;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / ".passdef.saving.folder"));
+    EXPECT_EQ(read_file(dir / ".passdef.saving.hard00"), "kept\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / ".passdef.saving.link00"));
     EXPECT_EQ(read_file(dir / "victim"), "victim\n");
 }
@@ -651,11 +707,11 @@ TEST(Settings, ANewFileTakenAwayBeforeTheRenameIsMadeAgain) {
     TempDir dir;
     write_file(dir / "passdef", kOldText);
     FileFaults faults;
-    replace_calls.open = [](const char* path, int flags, mode_t mode) {
-        int fd = FileFaults::real.open(path, flags, mode);
+    replace_calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
+        int fd = FileFaults::real.openat(dir, path, flags, mode);
         if ((flags & O_CREAT) && fd >= 0 && !FileFaults::struck) {
             FileFaults::struck = true;
-            unlink(path);
+            unlinkat(dir, path, 0);
         }
         return fd;
     };

@@ -130,3 +130,28 @@ std::string utf8(std::string_view cp437_text) {
     for (char c : cp437_text) append_utf8(out, cp437_to_unicode(static_cast<unsigned char>(c)));
     return out;
 }
+
+std::string code_name(char32_t code_point) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "U+";
+    for (int shift = code_point > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+        out += kDigits[(code_point >> shift) & 15];
+    return out;
+}
+
+bool is_invisible(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+std::string shown_text(std::string_view utf8_text) {
+    std::string out;
+    for (size_t i = 0; i < utf8_text.size();) {
+        const char32_t c = decode_utf8(utf8_text, i);
+        if (is_invisible(c))
+            out += code_name(c);
+        else
+            append_utf8(out, c);
+    }
+    return out;
+}

@@ -38,3 +38,14 @@ bool is_utf8(std::string_view text);
 
 // Appends the UTF-8 encoding of a code point.
 void append_utf8(std::string& out, char32_t code_point);
+
+// "U+009B": how a message names a character.
+std::string code_name(char32_t code_point);
+
+// A character that could change what a terminal does, or shows nothing: a control (C0,
+// DEL, C1), a bidirectional override or mark, a zero-width character.
+bool is_invisible(char32_t code_point);
+
+// UTF-8 text (a file name, say) fit to be shown in a message: every invisible character
+// named by its code ("xU+001B]0;TITLEU+0007"), a byte that is no UTF-8 as U+FFFD.
+std::string shown_text(std::string_view utf8_text);

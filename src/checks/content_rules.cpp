@@ -123,6 +123,23 @@ std::string hex_byte(unsigned char byte) {
     return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
 }
 
+// What is wrong with the first character of a UTF-8 field the drill cannot use: one the
+// screen cannot show, or one it shows as the picture of a control code ("←", "♪"), which
+// no key can type. Named by its code, and shown as well only when it is visible.
+std::optional<std::string> unusable_character(std::string_view field) {
+    for (size_t i = 0; i < field.size();) {
+        const char32_t c = decode_utf8(field, i);
+        const int byte = unicode_to_cp437(c);
+        std::string shown;
+        append_utf8(shown, c);
+        const std::string name =
+            is_invisible(c) ? code_name(c) : "\"" + shown + "\" (" + code_name(c) + ")";
+        if (byte < 0 || is_invisible(c)) return "has a character the screen cannot show: " + name;
+        if (byte < 0x20 || byte == 0x7F) return "has a character no key can type: " + name;
+    }
+    return std::nullopt;
+}
+
 // Returns false when a field holds bytes that are no text: the rest of the item is then
 // not checked, since every later message would only repeat the damage.
 bool check_fields(const ItemContext& ctx) {
@@ -132,42 +149,48 @@ bool check_fields(const ItemContext& ctx) {
     for (size_t k = 0; k < kLinesPerItem; ++k) {
         const std::vector<std::string> fields = owned(ctx.lines[k]->fields);
         const std::string name(kItemLineNames[k]);
-        if (k >= 3 && fields.size() > 1)
+        const size_t count = ctx.lines[k]->field_count;
+        if (k >= 3 && count > 1)
             ctx.fail(k, name + " contains a comma");
         else if (k == 2 && fields == std::vector<std::string>{"?"})
             ;  // codes to be proposed
-        else if (k == 2 && ctx.lines[k]->fields.size() < wanted[k] &&
+        else if (k == 2 && count < wanted[k] &&
                  std::any_of(fields.begin(), fields.end(),
                              [](const std::string& f) { return f.find(';') != std::string::npos; }))
             ctx.fail(k, "codes are separated by commas, not \";\"");
-        else if (k == 1 && fields.size() > wanted[k] && (fields.size() - wanted[k]) % 2 == 1)
-            ctx.fail(k, "glossary has " + std::to_string(fields.size()) + " fields for " +
+        else if (k == 1 && count > wanted[k] && (count - wanted[k]) % 2 == 1)
+            ctx.fail(k, "glossary has " + std::to_string(count) + " fields for " +
                             std::to_string(pairs) + " pairs: a gloss may not contain a comma");
-        else if (fields.size() != wanted[k])
-            ctx.fail(k, name + " has " + std::to_string(fields.size()) + " fields; expected " +
+        else if (count != wanted[k])
+            ctx.fail(k, name + " has " + std::to_string(count) + " fields; expected " +
                             std::to_string(wanted[k]));
+        // Each kind of fault once per line: a line of commas is one slip, not hundreds.
+        if (std::any_of(fields.begin(), fields.end(),
+                        [](const std::string& f) { return f.empty(); }))
+            ctx.fail(k, name + " has an empty field");
         for (const auto& f : fields) {
-            if (f.empty()) ctx.fail(k, name + " has an empty field");
-            // Bad bytes are named, never repeated: the message must stay readable text.
+            // Bad bytes and characters are named by their code, never repeated: a message
+            // must not carry a control character to the terminal that shows it.
             if (const auto control = std::find_if(f.begin(), f.end(), is_control);
                 control != f.end()) {
                 ctx.fail(k, name + " holds a control character (byte " +
                                 hex_byte(static_cast<unsigned char>(*control)) + ")");
                 text = false;
-                continue;
+                break;
             }
             if (!is_utf8(f)) {
                 ctx.fail(k, name + " is not valid UTF-8 text");
                 text = false;
-                continue;
+                break;
             }
             // The built-in items keep to small umlauts; a teacher's file may have Ä, Ö, Ü.
             for (std::string_view capital : {"Ä", "Ö", "Ü"})
                 if (ctx.built_in && f.find(capital) != std::string::npos)
                     ctx.fail(k, name + ": capital umlaut in \"" + f + "\"");
-            if (utf8(cp437(f)) != f) {
-                ctx.fail(k, name + ": \"" + f + "\" has a character the screen cannot show");
+            if (const std::optional<std::string> fault = unusable_character(f)) {
+                ctx.fail(k, name + " " + *fault);
                 text = false;
+                break;
             }
         }
     }

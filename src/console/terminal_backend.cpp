@@ -72,6 +72,7 @@ TerminalBackend::TerminalBackend(const TerminalLook& look) : state_(std::make_un
     endwin();
     doupdate();
     s.set_up_colours();
+    s.find_stand_ins();
     s.decoder.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     s.decoder.terminal_keys = terminal::terminfo_keys();
     s.too_small = LINES < kRows || COLS < kCols;

@@ -3,7 +3,9 @@
 // window is too small. When a page goes out is decided with the waits (terminal_input.cpp).
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
+#include <cwchar>
 
 #include "base/cp437.h"
 #include "console/terminal_state.h"
@@ -84,11 +86,120 @@ attr_t TerminalBackend::State::attrs_of(int& fg, int bg) const {
     return attrs;
 }
 
+namespace {
+
+// The character of the terminal's line-drawing set that stands for a CP437 glyph; none
+// for a glyph that set lacks. Double lines become single ones.
+const cchar_t* line_drawing(unsigned char glyph) {
+    switch (glyph) {
+        case 0xC4:
+        case 0xCD:
+            return WACS_HLINE;
+        case 0xB3:
+        case 0xBA:
+            return WACS_VLINE;
+        case 0xDA:
+        case 0xC9:
+        case 0xD5:
+        case 0xD6:
+            return WACS_ULCORNER;
+        case 0xBF:
+        case 0xBB:
+        case 0xB7:
+        case 0xB8:
+            return WACS_URCORNER;
+        case 0xC0:
+        case 0xC8:
+        case 0xD3:
+        case 0xD4:
+            return WACS_LLCORNER;
+        case 0xD9:
+        case 0xBC:
+        case 0xBD:
+        case 0xBE:
+            return WACS_LRCORNER;
+        case 0xC3:
+        case 0xCC:
+        case 0xC6:
+        case 0xC7:
+            return WACS_LTEE;
+        case 0xB4:
+        case 0xB9:
+        case 0xB5:
+        case 0xB6:
+            return WACS_RTEE;
+        case 0xC2:
+        case 0xCB:
+        case 0xD1:
+        case 0xD2:
+            return WACS_TTEE;
+        case 0xC1:
+        case 0xCA:
+        case 0xCF:
+        case 0xD0:
+            return WACS_BTEE;
+        case 0xC5:
+        case 0xCE:
+        case 0xD7:
+        case 0xD8:
+            return WACS_PLUS;
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+            return WACS_CKBOARD;
+        case 0xDB:
+            return WACS_BLOCK;
+        case 0x18:
+            return WACS_UARROW;
+        case 0x19:
+            return WACS_DARROW;
+        case 0x1A:
+            return WACS_RARROW;
+        case 0x1B:
+            return WACS_LARROW;
+        case 0x07:
+        case 0xF9:
+        case 0xFA:
+            return WACS_BULLET;
+        case 0xF8:
+            return WACS_DEGREE;
+        case 0xF1:
+            return WACS_PLMINUS;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void TerminalBackend::State::find_stand_ins() {
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        const auto wide = static_cast<wchar_t>(cp437_to_unicode(static_cast<unsigned char>(glyph)));
+        needs_stand_in[static_cast<size_t>(glyph)] =
+            std::wcrtomb(bytes, wide, &state) == static_cast<size_t>(-1);
+    }
+}
+
 void TerminalBackend::State::cell_to_curses(const Cell& cell, cchar_t& wide) {
     int fg = cell.fg & 31;
     int bg = cell.bg & 7;
     attr_t attrs = attrs_of(fg, bg);
-    wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), L'\0'};
+    const auto glyph = static_cast<unsigned char>(cell.ch);
+    wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(cp437_to_unicode(glyph)), L'\0'};
+    if (needs_stand_in[glyph]) {
+        if (const cchar_t* line = line_drawing(glyph)) {
+            attr_t line_attrs = 0;
+            short ignored = 0;
+            getcchar(line, text, &line_attrs, &ignored, nullptr);
+            attrs |= line_attrs;
+        } else {
+            // A tick becomes a "v"; anything else the locale cannot hold, a "?".
+            text[0] = glyph == 0xFB ? L'v' : L'?';
+            text[1] = L'\0';
+        }
+    }
     setcchar(&wide, text, attrs, pair_of(fg, bg), nullptr);
 }
 

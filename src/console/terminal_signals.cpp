@@ -35,8 +35,10 @@ volatile std::sig_atomic_t g_leave_length = 0;
 
 // Signals whose default action ends the program and that come from outside (a key, a
 // timer, kill): the main flow ends the program and gives the terminal back first.
+// SIGTRAP is among them: sent with kill, it ends the program like the others. A debugger
+// still stops at its breakpoints, since the debugger takes the trap before any handler.
 constexpr int kEndSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGTRAP,
     SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ, SIGPROF, SIGVTALRM,
 #ifdef SIGPOLL
     SIGPOLL,
@@ -238,9 +240,16 @@ void TerminalBackend::State::follow_size(bool repaint) {
 // Back from a stop: the program's terminal modes, curses' screen and keypad mode, the
 // cursor as curses last knew it, and every cell drawn again.
 void TerminalBackend::State::resume() {
+    // Another Ctrl+Z while the terminal is taken back waits until the program mode is
+    // recorded: its handler then gives the terminal back whole before the stop.
+    sigset_t stop, before;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop, &before);
     reset_prog_mode();
     write_all(STDOUT_FILENO, terminal::enter_sequence());
     g_program_mode = 1;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     // The shell left the cursor visible: curses is told so, and the next update hides it.
     curs_set(1);
     cursor_on = true;

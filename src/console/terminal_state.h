@@ -73,9 +73,14 @@ struct TerminalBackend::State {
     // over the whole screen for each pair it sets up, so setting up all 128 at the start
     // would cost more than drawing the first screen.
     std::bitset<129> pair_ready;
+    // The glyphs of the program's character set that the locale's character set cannot
+    // hold (box lines and shading in ISO-8859-1, say): drawn with the terminal's own
+    // line-drawing set instead, or an ASCII stand-in.
+    std::bitset<256> needs_stand_in;
 
     // terminal_paint.cpp
     void set_up_colours();
+    void find_stand_ins();
     void use_main_colours_in_pair0(bool main);
     short pair_of(int fg, int bg);
     attr_t attrs_of(int& fg, int bg) const;

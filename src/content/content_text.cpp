@@ -17,13 +17,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// The line's fields, the first kMaxFieldsKept of them: no line of the format has as many,
+// and a line of a thousand commas must not cost a thousand fields' memory.
 std::vector<std::string_view> split_fields(std::string_view line) {
     std::vector<std::string_view> fields;
-    fields.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
+    fields.reserve(std::min<size_t>(
+        static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1, kMaxFieldsKept));
     for (;;) {
         size_t comma = line.find(',');
         fields.emplace_back(trim(line.substr(0, comma)));
-        if (comma == std::string_view::npos) return fields;
+        if (comma == std::string_view::npos || fields.size() == kMaxFieldsKept) return fields;
         line.remove_prefix(comma + 1);
     }
 }
@@ -76,7 +79,8 @@ std::vector<ContentLine> content_lines(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (line.empty() || line.front() == '#') continue;
-        lines.push_back({number, split_fields(line)});
+        lines.push_back({number, split_fields(line),
+                         static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1});
     }
     return lines;
 }

@@ -9,9 +9,12 @@
 
 // One line of content: its fields with the surrounding blanks removed, still UTF-8, as
 // views into the text the line was read from (which must outlive it).
+constexpr size_t kMaxFieldsKept = 32;  // fields kept of a line; no line of the format has more
+
 struct ContentLine {
-    int line_number;  // in the text, counting from 1, for messages
-    std::vector<std::string_view> fields;
+    int line_number;                       // in the text, counting from 1, for messages
+    std::vector<std::string_view> fields;  // the first kMaxFieldsKept fields
+    size_t field_count;                    // fields the line has
 };
 
 // The content lines of a text in order; blank lines and "#" notes are left out.

@@ -14,11 +14,13 @@
 #include "files/file_start.h"
 
 ReplaceCalls replace_calls = {
-    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    [](int dir, const char* name, int flags, mode_t mode) {
+        return ::openat(dir, name, flags, mode);
+    },
     [](int fd, const void* data, size_t size) { return ::write(fd, data, size); },
     [](int fd) { return ::fsync(fd); },
     [](int fd, off_t size) { return ::ftruncate(fd, size); },
-    [](const char* from, const char* to) { return ::rename(from, to); },
+    [](int dir, const char* from, const char* to) { return ::renameat(dir, from, dir, to); },
 };
 
 namespace {
@@ -70,15 +72,20 @@ bool is_saving_name(std::string_view name, std::string_view prefix) {
            name.find_first_not_of(kNameLetters, prefix.size()) == std::string_view::npos;
 }
 
-// Removes the leftovers of killed saves beside `target`: regular files of this user with
-// exactly a new file's name that no running save holds (a save locks its new file). Nothing
-// else is ever removed.
-void remove_leftovers(const std::filesystem::path& target) {
+// Removes the leftovers of killed saves in the folder `dir_fd`: regular files of this user
+// with one link and exactly a new file's name that no running save holds (a save locks its
+// new file). Nothing else is ever removed: a second link to a file is a name someone gave
+// it, which a save never does.
+void remove_leftovers(int dir_fd, const std::filesystem::path& target) {
     const std::string prefix = saving_prefix(target);
-    const std::filesystem::path folder = target.parent_path();
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return;
-    const int dir_fd = ::dirfd(dir);
+    const int listed = ::dup(dir_fd);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return;
+    }
+    ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (!is_saving_name(entry->d_name, prefix)) continue;
         int fd = ::openat(dir_fd, entry->d_name,
@@ -88,7 +95,7 @@ void remove_leftovers(const std::filesystem::path& target) {
         struct stat named {};
         // The name is removed only while it still names the file judged and locked.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            opened.st_nlink == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
             ::unlinkat(dir_fd, entry->d_name, 0);
@@ -101,7 +108,7 @@ void remove_leftovers(const std::filesystem::path& target) {
 // long as it is open. O_EXCL refuses a name that exists, a link included, so a link
 // planted there never receives the text, and two programs in one folder never share
 // a file.
-int create_beside(const std::filesystem::path& target, mode_t mode, std::filesystem::path& temp) {
+int create_beside(int dir_fd, const std::filesystem::path& target, mode_t mode, std::string& temp) {
     static std::minstd_rand names(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
     const std::string prefix = saving_prefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -109,9 +116,9 @@ int create_beside(const std::filesystem::path& target, mode_t mode, std::filesys
         std::string name = prefix;
         for (size_t i = 0; i < kNameSuffixLength; ++i, value /= kNameLetters.size())
             name += kNameLetters[value % kNameLetters.size()];
-        temp = target.parent_path() / name;
-        int fd =
-            calls.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        temp = name;
+        int fd = calls.openat(dir_fd, temp.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -130,8 +137,9 @@ void put_back(int fd, std::string_view old) {
 // the old bytes are read first and the room for the new ones reserved, the new bytes go in
 // one write, and after any failure the old bytes are written back. What remains unguarded
 // is a crash or power loss in the middle, and a disk that refuses the old bytes too.
-int rewrite_in_place(const std::filesystem::path& target, std::string_view text, FileKind kind) {
-    int fd = calls.open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+int rewrite_in_place(int dir_fd, const std::filesystem::path& target, std::string_view text,
+                     FileKind kind) {
+    int fd = calls.openat(dir_fd, target.filename().c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0) return errno;
     struct stat file {};
     std::string old;
@@ -164,42 +172,49 @@ int rewrite_in_place(const std::filesystem::path& target, std::string_view text,
     return error;
 }
 
-// Makes the rename itself last; 0 or the error number. A folder this user may not read
-// cannot be opened to be synced, and is left to the system.
-int sync_folder(const std::filesystem::path& folder) {
-    const char* name = folder.empty() ? "." : folder.c_str();
-    int fd = calls.open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return 0;
-    int error = sync_file(fd);
-    ::close(fd);
-    return error;
+// Whether the name still holds the file judged before the save (`old`), or still nothing:
+// a file put there meanwhile is kept, not replaced. What remains is the moment between this
+// look and the rename, which POSIX gives no way to close.
+bool still_the_judged_file(int dir_fd, const std::filesystem::path& target,
+                           const struct stat* old) {
+    struct stat now {};
+    if (::fstatat(dir_fd, target.filename().c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        return old == nullptr && errno == ENOENT;
+    return old != nullptr && now.st_dev == old->st_dev && now.st_ino == old->st_ino;
 }
 
 // Writes the new file beside the old one and renames it over it; 0 or the error number.
 // The new file takes the old one's owner, group and mode before it takes its place, and
 // stays open, and so locked, until it has.
-int replace_once(const std::filesystem::path& target, std::string_view text,
+// The new file takes the old one's owner only where that is this user: a save never hands
+// a file to someone else, who could then write what this user (root, say) reads. The
+// group and mode go with the owner.
+int replace_once(int dir_fd, const std::filesystem::path& target, std::string_view text,
                  const struct stat* old) {
-    std::filesystem::path temp;
+    std::string temp;
     // A new file gets the usual mode (0666 less the umask); a replacement the old one's.
-    int fd = create_beside(target, old ? 0600 : 0666, temp);
+    int fd = create_beside(dir_fd, target, old ? 0600 : 0666, temp);
     if (fd < 0) return errno;
+    const bool own = old && old->st_uid == ::geteuid();
     int error = write_all(fd, text, calls.write);
-    if (error == 0 && old && ::fchown(fd, old->st_uid, old->st_gid) != 0) error = errno;
-    if (error == 0 && old && ::fchmod(fd, old->st_mode & 07777) != 0) error = errno;
+    if (error == 0 && own && ::fchown(fd, old->st_uid, old->st_gid) != 0) error = errno;
+    if (error == 0 && old && ::fchmod(fd, old->st_mode & (own ? 07777 : 0777)) != 0) error = errno;
     if (error == 0) error = sync_file(fd);
-    if (error == 0 && calls.rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.c_str());
+    if (error == 0 && !still_the_judged_file(dir_fd, target, old)) error = EBUSY;
+    if (error == 0 && calls.renameat(dir_fd, temp.c_str(), target.filename().c_str()) != 0)
+        error = errno;
+    if (error != 0) ::unlinkat(dir_fd, temp.c_str(), 0);
     ::close(fd);
     return error;
 }
 
 // Another program's save may take the new file for a leftover in the moment between its
 // creation and its lock; the rename then finds it gone, and the save starts again.
-int replace(const std::filesystem::path& target, std::string_view text, const struct stat* old) {
+int replace(int dir_fd, const std::filesystem::path& target, std::string_view text,
+            const struct stat* old) {
     int error = ENOENT;
     for (int attempt = 0; attempt < 3 && error == ENOENT; ++attempt)
-        error = replace_once(target, text, old);
+        error = replace_once(dir_fd, target, text, old);
     return error;
 }
 
@@ -207,12 +222,21 @@ int replace(const std::filesystem::path& target, std::string_view text, const st
 
 int replace_file(const std::filesystem::path& target, std::string_view text, const struct stat* old,
                  FileKind kind) {
-    remove_leftovers(target);
-    int error = replace(target, text, old);
-    if (error == 0) return sync_folder(target.parent_path());
-    if (old && takes_no_new_file(error))
+    // Every step works in the folder opened here: a folder swapped for a link to another
+    // one while the save runs cannot send the file there.
+    const std::filesystem::path folder = target.parent_path();
+    const int dir_fd = calls.openat(AT_FDCWD, folder.empty() ? "." : folder.c_str(),
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir_fd < 0) return errno;
+    remove_leftovers(dir_fd, target);
+    int error = replace(dir_fd, target, text, old);
+    if (error == 0)
+        // Makes the rename itself last.
+        error = sync_file(dir_fd);
+    else if (old && takes_no_new_file(error))
         // A folder that takes no new file, or a new file that cannot take the old one's
-        // owner or place: the file itself is rewritten, as its permission allows.
-        return rewrite_in_place(target, text, kind);
+        // place: the file itself is rewritten, as its permission allows.
+        error = rewrite_in_place(dir_fd, target, text, kind);
+    ::close(dir_fd);
     return error;
 }

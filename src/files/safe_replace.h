@@ -24,22 +24,25 @@ constexpr int kNotItsKind = -1;
 // exception: whoever took the write bits away protected the file on purpose.
 bool may_write(const struct stat& file);
 
-// Replaces `target` (a path with its links resolved) with `text`: a new file, a dot, the
-// target's name, ".saving." and six letters or digits, is written beside it, takes the old
-// file's owner, group and mode (`old`, or none for a new file) and is renamed over it, and
-// the folder is synced; files of that name that a killed save left are removed first. Only
-// a folder that takes no new file gets the file rewritten in place, once the file opened
-// is judged again to be writable and of its `kind`. 0, or the error number (kNotItsKind).
+// Replaces `target` (a path with its links resolved) with `text`, every step relative to
+// its folder opened once: a new file, a dot, the target's name, ".saving." and six letters
+// or digits, is written beside it, takes the old file's mode (`old`, or none for a new
+// file) and its owner and group where the owner is this user, and is renamed over it
+// unless another file has taken the target's name meanwhile (EBUSY: that file is kept);
+// the folder is synced. Files of the new file's name that a killed save left are removed
+// first. Only a folder that takes no new file gets the file rewritten in place, once the
+// file opened is judged again to be writable and of its `kind`. 0, or the error number
+// (kNotItsKind).
 int replace_file(const std::filesystem::path& target, std::string_view text, const struct stat* old,
                  FileKind kind);
 
 // The system calls through which replace_file writes: the real ones, unless a test puts in
 // one that fails.
 struct ReplaceCalls {
-    int (*open)(const char* path, int flags, mode_t mode);
+    int (*openat)(int dir, const char* name, int flags, mode_t mode);
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
     int (*ftruncate)(int fd, off_t size);
-    int (*rename)(const char* from, const char* to);
+    int (*renameat)(int dir, const char* from, const char* to);  // within the folder `dir`
 };
 extern ReplaceCalls replace_calls;

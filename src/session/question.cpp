@@ -125,11 +125,24 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
 }
 
 // Steps to the next allowed tense; after one round at most it is back where it started.
+// Whether the current item's passive is too long for the tenses that add verbs at its end.
+bool item_is_long(const Program& p) {
+    return static_cast<int>(sentence_text(p.content.rodizav_sentence[p.question.current_item])
+                                .size()) > kLongPassive;
+}
+
+// Up and Down: the next allowed tense in that direction that the item's sentences fit;
+// none, and the tense stays.
 void step_tense(Program& p, int direction) {
     Tense& tense = p.question.current_tense;
-    for (int step = 1; step <= kTenseCount; ++step) {
-        tense = tense_after(tense, direction);
-        if (tense_allowed(p.settings, tense)) return;
+    const bool long_item = item_is_long(p);
+    Tense next = tense;
+    for (int step = 1; step < kTenseCount; ++step) {
+        next = tense_after(next, direction);
+        if (tense_allowed(p.settings, next) && (is_simple_tense(next) || !long_item)) {
+            tense = next;
+            return;
+        }
     }
 }
 
@@ -168,13 +181,12 @@ bool blank_switch(const Settings& settings, int category) {
 // in seven allowed, the draws run out about once in 10^67 choices.
 constexpr int kMostTenseDraws = 1000;
 
-// The first tense the item can be asked in: an allowed one, and a simple one for a long
-// passive sentence while one of those is allowed.
+// The first tense the item can be asked in: an allowed one that its sentences fit. A long
+// passive that no allowed tense fits, and no other item can replace, is asked in the
+// Present: it is never drawn over the frame.
 Tense first_fitting_tense(const Settings& settings, bool long_passive) {
     for (Tense t : kTenses)
         if (tense_allowed(settings, t) && (is_simple_tense(t) || !long_passive)) return t;
-    for (Tense t : kTenses)
-        if (tense_allowed(settings, t)) return t;
     return Tense::present;
 }
 
@@ -203,11 +215,10 @@ void choose_tense_and_modal(Program& p) {
                     break;
                 }
             }
-            const bool fits =
-                tense_allowed(settings, q.current_tense) &&
-                !(!is_simple_tense(q.current_tense) && long_passive && simple_tense_allowed);
+            const bool fits = tense_allowed(settings, q.current_tense) &&
+                              (is_simple_tense(q.current_tense) || !long_passive);
             if (fits) break;
-            if (draw == kMostTenseDraws) {
+            if (draw == kMostTenseDraws || (long_passive && !simple_tense_allowed)) {
                 q.current_tense = first_fitting_tense(settings, long_passive);
                 break;
             }

@@ -267,6 +267,24 @@ TEST_F(ProgramTest, PlainCLocaleStillDrawsBoxLines) {
     EXPECT_TRUE(term->wait_for_text(2, 14, "▒▒▒▒")) << term->screen_text();
 }
 
+// In a locale whose character set has umlauts but no box lines (ISO-8859-1), the frame
+// and the shading come from the terminal's line-drawing set instead of being dropped.
+TEST_F(ProgramTest, ALatinOneLocaleDrawsLinesAndShadingWithTheTerminalsOwnSet) {
+    RunFolder locales;
+    const std::string make = "localedef -i de_DE -f ISO-8859-1 " +
+                             (locales.path() / "de_DE.ISO-8859-1").string() + " 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE.ISO-8859-1";
+    Options options;
+    options.locale = "de_DE.ISO-8859-1";
+    options.utf8 = false;
+    options.env = {{"LOCPATH", locales.path().string()}};
+    start(options);
+    wait_for_title();
+    // Double lines are drawn single: the line-drawing set has only those.
+    EXPECT_TRUE(term->wait_for_text(7, 3, "┌────")) << term->screen_text();
+    EXPECT_TRUE(term->wait_for_text(2, 14, "▒▒▒▒")) << term->screen_text();
+}
+
 // Keys the program has no use for still count as "any key" on the title screen.
 TEST_F(ProgramTest, KeyWithoutAMeaningStillClosesTheTitle) {
     for (const char* key : {"\x1b[2~", "\x1b[24~", "\xe2\x82\xac"}) {  // Insert, F12, euro sign
@@ -476,6 +494,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                                            EndingSignal{"CtrlBackslash", 0, "\x1c", 128 + 3},
                                            EndingSignal{"SIGUSR1", SIGUSR1, "", 128 + SIGUSR1},
                                            EndingSignal{"SIGUSR2", SIGUSR2, "", 128 + SIGUSR2},
+                                           EndingSignal{"SIGTRAP", SIGTRAP, "", 128 + SIGTRAP},
                                            EndingSignal{"SIGALRM", SIGALRM, "", 128 + SIGALRM},
                                            EndingSignal{"SIGPIPE", SIGPIPE, "", 128 + SIGPIPE},
                                            EndingSignal{"SIGVTALRM", SIGVTALRM, "",

@@ -198,7 +198,7 @@ Terminal::Terminal(const std::string& program, const std::filesystem::path& dir,
     tcgetattr(slave_, &initial_modes_);
 
     vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, options.utf8 ? 1 : 0);
     vterm_output_set_callback(vt_, on_output, this);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);

@@ -44,6 +44,7 @@ struct Options {
     int cols = 80;
     std::string term = "xterm-256color";
     std::string locale = "C.UTF-8";  // LC_ALL of the program
+    bool utf8 = true;                // the terminal reads UTF-8; false: one byte a character
     bool stdin_tty = true;           // false: standard input is /dev/null
     bool stdout_tty = true;          // false: standard output is /dev/null
     std::vector<std::string> args;
