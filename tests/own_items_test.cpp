@@ -399,6 +399,18 @@ TEST(OwnItems, AFileNameIsShownWithoutItsControlCharacters) {
     EXPECT_NE(l.err.find("xU+001B]0;TITLEU+0007"), std::string::npos) << l.err;
 }
 
+// A file of items larger than a megabyte is refused unread: 999 items take a third of it.
+TEST(OwnItems, AFileOfMoreThanAMegabyteIsRefused) {
+    TempDir dir;
+    std::string big;
+    while (big.size() < (3u << 19)) big += example_items(1);  // one and a half megabytes
+    write_file(dir / "big.txt", big);
+    const Loaded l = load(dir / "big.txt");
+    EXPECT_EQ(l.status, kExitFileError);
+    EXPECT_EQ(l.err, (dir / "big.txt").string() +
+                         ": the file is larger than 1 MB, far more than 999 items take\n");
+}
+
 // A file in another character set than UTF-8 gives one message, not one per umlaut.
 TEST(OwnItems, AFileNotInUtf8GivesOneMessage) {
     TempDir dir;
