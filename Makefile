@@ -42,13 +42,19 @@ MOVE_OLD_SETTINGS = \
 # Starts the drill in the folder run/, which --init has given the two data files; settings
 # a learner saved there are kept (it lies outside every build folder, so `make clean`
 # never reaches it), while the manual, which the program only reads, follows the one in
-# data/.
+# data/. With ITEMS=FILE it drills the items of FILE, a path from the top of the source
+# tree or from /. The name reaches the shell through the environment, never through the
+# command's text, so blanks, quotes, ";" or "$" in it are only part of the name.
+run: export SATZ_RUN_ITEMS = $(value ITEMS)
 run: program
 	@$(MOVE_OLD_SETTINGS)
 	@mkdir -p $(RUN_DIR)
 	@cmp -s data/passmanu.doc $(RUN_DIR)/passmanu.doc || cp data/passmanu.doc $(RUN_DIR)/
-	@cd $(RUN_DIR) && $(abspath $(BUILD))/satzwandlerei --init >/dev/null && \
-	    exec $(abspath $(BUILD))/satzwandlerei
+	@items="$$SATZ_RUN_ITEMS"; \
+	case "$$items" in "" | /*) ;; *) items="$$(pwd)/$$items" ;; esac; \
+	cd $(RUN_DIR) && $(abspath $(BUILD))/satzwandlerei --init >/dev/null && \
+	    if [ -n "$$items" ]; then exec $(abspath $(BUILD))/satzwandlerei --items "$$items"; \
+	    else exec $(abspath $(BUILD))/satzwandlerei; fi
 
 # The program, its manual page and the data files under $(PREFIX) (and $DESTDIR).
 install: program

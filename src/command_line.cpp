@@ -21,6 +21,8 @@
 // The data files of data/, built in by the build.
 extern const char kShippedPassdef[];
 extern const char kShippedManual[];
+// A commented file of items for a teacher to start from (data/template.txt).
+extern const char kItemsTemplate[];
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr size_t kMaxFaultsShown = 50;
 
 constexpr const char* kUsage =
     "Usage: satzwandlerei [--items FILE]\n"
-    "       satzwandlerei --check FILE | --init | --help | --version\n"
+    "       satzwandlerei --check FILE | --template | --init | --help | --version\n"
     "\n"
     "A full-screen drill for learners of German: turn sentences between the active\n"
     "and the passive voice in seven tenses, typing the missing letters. It needs a\n"
@@ -43,11 +45,11 @@ constexpr const char* kUsage =
     "the drill there with no options.\n"
     "\n"
     "Options:\n"
-    "  --items FILE  drill the 20 to 999 exercise items of FILE (a teacher's own,\n"
-    "                in the format the manual describes) in place of the built-in\n"
-    "                ones; a file with a fault starts nothing and names each fault\n"
+    "  --items FILE  drill the 20 to 999 items of a teacher's FILE in place of the\n"
+    "                built-in ones; each fault in FILE is named, and nothing starts\n"
     "  --check FILE  check FILE as --items does and print every item in all nine\n"
     "                forms the drill can show, without starting the drill\n"
+    "  --template    print a file of items to copy: one worked item, one to fill in\n"
     "  --init        write the shipped passdef and passmanu.doc into the current\n"
     "                folder, keeping any file of that name already there, and end\n"
     "  -h, --help    show this help and end\n"
@@ -119,7 +121,7 @@ TextOut descriptor_out(int fd) {
 }
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
-    bool help = false, version = false, init = false, options_ended = false;
+    bool help = false, version = false, init = false, print_template = false, options_ended = false;
     std::string check_file, items_file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -131,6 +133,8 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
             version = true;
         } else if (!options_ended && arg == "--init") {
             init = true;
+        } else if (!options_ended && arg == "--template") {
+            print_template = true;
         } else if (!options_ended && (arg == "--items" || arg == "--check")) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
                 return {Action::usage, "option '" + std::string(arg) + "' needs a FILE", {}};
@@ -144,6 +148,7 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     if (help) return {Action::help, {}, {}};
     if (version) return {Action::version, {}, {}};
     if (init) return {Action::init, {}, {}};
+    if (print_template) return {Action::print_template, {}, {}};
     if (!check_file.empty()) return {Action::check, {}, check_file};
     return {Action::run, {}, items_file};
 }
@@ -187,6 +192,9 @@ int perform(const CommandLine& command, TextOut& out, TextOut& err,
             break;
         case Action::init:
             return init_folder(folder, out, err);
+        case Action::print_template:
+            out << kItemsTemplate;
+            break;
         case Action::check: {
             auto items = std::make_unique<ContentTables>();
             if (const int status = load_items_file(command.items_file, *items, err); status != 0)
@@ -251,8 +259,9 @@ std::string fatal_error_hint(const FatalError& error, const std::filesystem::pat
             return "Run " + init + " to put the shipped passdef and passmanu.doc here.";
         if (is(FileFault::not_found) && fs::is_symlink(here) && !fs::exists(target))
             return "The link " + name + " leads nowhere: remove it, then run " + init + ".";
-        if (is(FileFault::not_found) && fs::exists(target) && !fs::is_regular_file(target))
-            return name + " is not a file: move it away, then run " + init + ".";
+        if ((is(FileFault::folder) || is(FileFault::not_regular)) && fs::exists(target) &&
+            !fs::is_regular_file(target))
+            return "Move " + name + " away, then run " + init + " for a fresh one.";
         if (is(FileFault::not_settings) || is(FileFault::cut_short))
             return "Mend " + name + " or move it away, then run " + init + " for a fresh one.";
         // Not after a save refused by a write-protected file: --init would keep that file.

@@ -16,12 +16,13 @@ constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
 
 enum class Action {
-    run,      // no options, or --items FILE: the drill
-    check,    // --check FILE
-    help,     // --help
-    version,  // --version
-    init,     // --init
-    usage,    // a bad command line
+    run,             // no options, or --items FILE: the drill
+    check,           // --check FILE
+    help,            // --help
+    version,         // --version
+    init,            // --init
+    print_template,  // --template
+    usage,           // a bad command line
 };
 
 struct CommandLine {
@@ -52,6 +53,7 @@ int load_items_file(const std::string& file, ContentTables& items, TextOut& err)
 int init_folder(const std::filesystem::path& folder, TextOut& out, TextOut& err);
 
 // A second line for a fatal error's message, or "": where --init would help, it says how
-// (for a file that is not in `folder`, a link that leads nowhere, something that is no
-// file, a file that is no settings file or is cut short, or one this user may not read).
+// (for a file that is not in `folder`, a link that leads nowhere, a folder, pipe, socket or
+// device at its name, a file that is no settings file or is cut short, or one this user
+// may not read).
 std::string fatal_error_hint(const FatalError& error, const std::filesystem::path& folder);

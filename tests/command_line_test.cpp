@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Version", {"--version"}, Action::version, ""},
         ParseCase{"Init", {"--init"}, Action::init, ""},
         ParseCase{"InitTwice", {"--init", "--init"}, Action::init, ""},
+        ParseCase{"Template", {"--template"}, Action::print_template, ""},
+        ParseCase{"InitThenTemplate", {"--template", "--init"}, Action::init, ""},
+        ParseCase{
+            "TemplateThenCheck", {"--check", "a.txt", "--template"}, Action::print_template, ""},
         // Help before version before init, in whichever order they come.
         ParseCase{"InitThenHelp", {"--init", "--help"}, Action::help, ""},
         ParseCase{"VersionThenInit", {"--version", "--init"}, Action::version, ""},
@@ -128,8 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::filesystem::path& passdef) {
                      std::filesystem::create_directory(passdef);
                  },
-                 "satzwandlerei: the passdef kept here cannot be used (File not found: passdef).\n"
-                 "passdef is not a file: move it away, then run 'satzwandlerei --init'.\n"},
+                 "satzwandlerei: the passdef kept here cannot be used (passdef is a folder, "
+                 "not a file).\n"
+                 "Move passdef away, then run 'satzwandlerei --init' for a fresh one.\n"},
+        Occupant{"Fifo",
+                 [](const std::filesystem::path& passdef) { mkfifo(passdef.c_str(), 0644); },
+                 "satzwandlerei: the passdef kept here cannot be used (passdef is not a regular "
+                 "file).\n"
+                 "Move passdef away, then run 'satzwandlerei --init' for a fresh one.\n"},
         Occupant{"NotSettings",
                  [](const std::filesystem::path& passdef) {
                      write_file(passdef, "# notes\nbuy milk\n");
@@ -198,9 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::create_symlink("gone", file);
                  },
                  "The link passdef leads nowhere: remove it, then run 'satzwandlerei --init'."},
-        HintCase{"FolderAtPassdef", FileFault::not_found, "passdef",
+        HintCase{"FolderAtPassdef", FileFault::folder, "passdef",
                  [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
-                 "passdef is not a file: move it away, then run 'satzwandlerei --init'."},
+                 "Move passdef away, then run 'satzwandlerei --init' for a fresh one."},
+        HintCase{"DeviceAtPassdef", FileFault::not_regular, "passdef",
+                 [](const std::filesystem::path& file) {
+                     std::filesystem::create_symlink("/dev/zero", file);
+                 },
+                 "Move passdef away, then run 'satzwandlerei --init' for a fresh one."},
         HintCase{"NotSettings", FileFault::not_settings, "passdef", settings_file,
                  "Mend passdef or move it away, then run 'satzwandlerei --init' for a fresh one."},
         HintCase{"ShortSettings", FileFault::cut_short, "passdef", settings_file,

@@ -1,5 +1,6 @@
 // The function-key menu bar, its pop-ups and the check lists, driven through the real
 // question screen and answer entry on the scripted back-end.
+#include "content/entry_limits.h"
 #include "golden.h"
 #include "menus/menu_bar.h"
 #include "program_run.h"
@@ -131,6 +132,77 @@ TEST(MenuGolden, DictionaryOfSixPairs) {
     run.p.content.glossary_count[2] = 6;
     run.ask();
     EXPECT_TRUE(matches_golden(run.screen(), "menu_dictionary_six_pairs"));
+}
+
+// A German entry of 24 characters, "die Geschirrspülmaschine", and `length` - 24 of a gloss.
+std::string gloss_for_pair_of(int length) {
+    const std::string gloss = "a machine that washes plates and cups, and pans and pots";
+    return gloss.substr(0, static_cast<size_t>(length - 24)) +
+           std::string(
+               static_cast<size_t>(std::max(length - 24 - static_cast<int>(gloss.size()), 0)), 'x');
+}
+
+TEST(MenuGolden, EntriesAtTheirLimitAreShownWholeInsideTheBorder) {
+    MenuRun dictionary(2, "F2");
+    dictionary.p.content.glossary[2][7] = cp437("die Geschirrspülmaschine");
+    dictionary.p.content.glossary[2][8] = gloss_for_pair_of(kMaxGlossaryPair);
+    ASSERT_EQ(
+        dictionary.p.content.glossary[2][7].size() + dictionary.p.content.glossary[2][8].size(),
+        static_cast<size_t>(kMaxGlossaryPair));
+    dictionary.ask();
+    EXPECT_TRUE(matches_golden(dictionary.screen(), "menu_dictionary_longest_pair"));
+
+    // A real participle past the box's least width: the box grows to it. In the Present,
+    // the question behind is the item's own sentences, which the new parts do not change.
+    MenuRun verbs(96, "F4", kPresentOnly);
+    verbs.p.content.principal_parts[96] = {"", "auseinandernehmen", "nimmt auseinander",
+                                           "nahm auseinander", "auseinandergenommen"};
+    verbs.ask();
+    EXPECT_TRUE(matches_golden(verbs.screen(), "menu_verb_forms_long_participle"));
+}
+
+// An entry as long as its limit fills its row up to the margin before the border at the
+// screen's last column; a longer one (which the content checker refuses) is cut there.
+TEST(MenuBar, NoEntryRunsThroughItsBoxBorder) {
+    struct Case {
+        const char* box;
+        int length;  // of the entry: a glossary pair, or a principal part
+        int shown;   // characters of it in the box
+    };
+    const Case cases[] = {
+        {"F2", kMaxGlossaryPair, kMaxGlossaryPair},
+        {"F2", kMaxGlossaryPair + 1, kMaxGlossaryPair},
+        {"F2", 84, kMaxGlossaryPair},
+        {"F4", kMaxPrincipalPart, kMaxPrincipalPart},
+        {"F4", kMaxPrincipalPart + 1, kMaxPrincipalPart},
+        {"F4", 70, kMaxPrincipalPart},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + std::to_string(c.length));
+        const bool dictionary = std::string(c.box) == "F2";
+        MenuRun run(2, c.box);
+        std::string entry;
+        int row, column, box_column;
+        if (dictionary) {
+            run.p.content.glossary[2][7] = cp437("die Geschirrspülmaschine");
+            run.p.content.glossary[2][8] = gloss_for_pair_of(c.length);
+            entry = utf8(run.p.content.glossary[2][7] + " - " + run.p.content.glossary[2][8]);
+            row = 6, column = kDictionaryTextColumn, box_column = kDictionaryBoxColumn;
+        } else {
+            run.p.content.principal_parts[2][3] = std::string(static_cast<size_t>(c.length), 'n');
+            entry = run.p.content.principal_parts[2][3];
+            row = 8, column = kVerbFormsPartColumn, box_column = kVerbFormsBoxColumn;
+        }
+        run.ask();
+        const Page& box = run.screen();
+        const int gap = dictionary ? kDictionaryPairGap : 0;
+        const size_t bytes_shown = entry.size() - static_cast<size_t>(c.length - c.shown);
+        EXPECT_EQ(text_of(box, row, column, c.shown + gap), entry.substr(0, bytes_shown));
+        EXPECT_EQ(text_of(box, row, column + c.shown + gap, kPopupMargin),
+                  std::string(kPopupMargin, ' '));
+        for (int r = 3; r <= row; ++r) EXPECT_EQ(text_of(box, r, kCols, 1), "│") << "row " << r;
+        EXPECT_EQ(text_of(box, 2, box_column, 1), "┌");
+    }
 }
 
 TEST(MenuBar, RightAndLeftWalkTheBarWithWrapAround) {

@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "checks/content_reference.h"
+#include "checks/content_rules.h"
 #include "command_line.h"
+#include "content/content_text.h"
+#include "golden.h"
 #include "program_run.h"
 
 namespace {
@@ -282,6 +285,27 @@ TEST(OwnItems, EachSlipOfATeacherGivesOneMessageOnTheLineToMend) {
          {nullptr, nullptr, "112333, 332112, 3, 3"},
          3,
          "active code \"112333\" has 6 digits for 5 words: one digit per word"},
+        {"a glossary pair too long for the dictionary",
+         lehrer,
+         {nullptr,
+          "3, erklären, to explain, der Lehrer, teacher, die Regel, rule that each pupil of the "
+          "class has to keep in mind"},
+         2,
+         "glossary pair \"die Regel\" has 62 characters with its gloss; the dictionary shows "
+         "at most 61"},
+        {"the longest glossary pair the dictionary shows",
+         lehrer,
+         {nullptr,
+          "3, erklären, to explain, der Lehrer, teacher, die Regel, rule that each pupil of a "
+          "class has to keep in mind."},
+         0,
+         ""},
+        {"a principal part too long for the verb forms",
+         lehrer,
+         {"erklären, erklärt, erklärte, erklärtxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+         1,
+         "principal part \"erklärtxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\" has 47 characters; "
+         "the verb forms show at most 46"},
         {"a comma inside a gloss",
          lehrer,
          {nullptr, "3, erklären, to explain, to make clear, der Lehrer, teacher, die Regel, rule"},
@@ -593,6 +617,55 @@ TEST(OwnItems, SessionAsksEveryItemOfATwentyItemFileThenTheResults) {
         for (int row = 1; row <= 25 && !shown; ++row)
             shown = text_of(page, row, 1, 80).find(active.substr(0, 10)) != std::string::npos;
     EXPECT_TRUE(shown) << utf8(active);
+}
+
+// The title names the items a session draws from, at its start and under Help, Credits.
+TEST(OwnItems, TitleNamesTheFileTheItemsComeFrom) {
+    const Loaded l = load(kExample);
+    ASSERT_EQ(l.status, kExitOk);
+    // The title, the question, the help menu, the Credits, the help menu again.
+    ProgramRun run("x F1 Enter Enter");
+    run.p.own_items = &l.items;
+    run.p.own_items_file = kExample;
+    run.run();
+    ASSERT_EQ(run.waits.size(), 5u);
+    ASSERT_EQ(text_of(run.waits[3], 9, 8, 13), "SatzWandlerei");
+    EXPECT_TRUE(matches_golden(run.waits[0], "title_own_items"));
+    EXPECT_EQ(text_of(run.waits[3], 18, 50, 27), text_of(run.waits[0], 18, 50, 27))
+        << "the same line in the Credits";
+
+    ProgramRun built_in("x F1 Enter Enter");
+    built_in.run();
+    ASSERT_EQ(built_in.waits.size(), 5u);
+    EXPECT_EQ(text_of(built_in.waits[0], 18, 50, 27), "96 built-in items          ");
+    EXPECT_EQ(text_of(built_in.waits[3], 18, 50, 27), "96 built-in items          ");
+}
+
+// The template a teacher starts from: its one worked item is a real item, read as the
+// first of a file that holds it, notes and all, with 19 items of the example.
+TEST(OwnItems, TemplatesWorkedItemPassesInAFileOfTwenty) {
+    std::string text, err_text;
+    TextOut out = text_into(text), err = text_into(err_text);
+    ASSERT_EQ(perform({Action::print_template, {}, {}}, out, err), kExitOk);
+    EXPECT_EQ(err_text, "");
+    EXPECT_EQ(content_lines(text).size(), 5u) << "one item; the blank one is all notes";
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(cp437(line).size(), 80u) << "wider than a terminal: " << line;
+
+    TempDir dir;
+    const std::string nineteen =
+        example_items(1).substr(0, example_items(1).rfind("bezahlen, bezahlt"));
+    write_file(dir / "lesson.txt", text + "\n" + nineteen);
+    std::string faults;
+    for (const ContentFault& f : check_items(read_file(dir / "lesson.txt")))
+        faults += std::to_string(f.line) + ": " + f.message + "\n";
+    EXPECT_EQ(faults, "");
+    const Loaded l = load(dir / "lesson.txt");
+    ASSERT_EQ(l.status, kExitOk) << l.err;
+    EXPECT_EQ(l.items.item_count, 20);
+    EXPECT_EQ(utf8(sentence_text(l.items.rodizav_sentence[1])),
+              "Der Klasse wird die Regel vom Lehrer erklärt.");
 }
 
 // With 999 items a session still draws 20 different ones, from the whole range.

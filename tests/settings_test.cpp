@@ -204,38 +204,38 @@ TEST(Settings, MissingShortOrFalseFileIsAFatalErrorNamingTheFile) {
     struct Case {
         const char* name;
         void (*make)(const TempDir& dir);  // puts something (or nothing) at passdef
-        const char* message;
+        const char* message;               // "%" for the file's name
     };
     const Case cases[] = {
-        {"missing", [](const TempDir&) {}, "File not found"},
+        {"missing", [](const TempDir&) {}, "File not found: %"},
         {"a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir / "passdef"); },
-         "File not found"},
+         "% is a folder, not a file"},
         {"a pipe", [](const TempDir& dir) { mkfifo((dir / "passdef").c_str(), 0644); },
-         "File not found"},
+         "% is not a regular file"},
         {"a link to nowhere",
          [](const TempDir& dir) { std::filesystem::create_symlink(dir / "gone", dir / "passdef"); },
-         "File not found"},
+         "File not found: %"},
         {"empty", [](const TempDir& dir) { write_file(dir / "passdef", ""); },
-         "Input past end of file"},
+         "Input past end of file: %"},
         {"a byte-order mark alone",
          [](const TempDir& dir) { write_file(dir / "passdef", "\xEF\xBB\xBF"); },
-         "Input past end of file"},
+         "Input past end of file: %"},
         {"two lines",
          [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n"); },
-         "Input past end of file"},
+         "Input past end of file: %"},
         {"cut in the second line",
          [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n1111"); },
-         "Input past end of file"},
+         "Input past end of file: %"},
         {"blank third line",
          [](const TempDir& dir) { write_file(dir / "passdef", "1100000\r\n11111010\r\n   \r\n"); },
-         "Input past end of file"},
+         "Input past end of file: %"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         c.make(dir);
-        EXPECT_EQ(load_error(dir / "passdef"),
-                  std::string(c.message) + ": " + (dir / "passdef").string())
-            << c.name;
+        std::string expected = c.message;
+        expected.replace(expected.find('%'), 1, (dir / "passdef").string());
+        EXPECT_EQ(load_error(dir / "passdef"), expected) << c.name;
     }
 }
 
@@ -583,16 +583,20 @@ TEST(Settings, AFilePutInPlaceDuringTheSaveIsKept) {
 
 // A link to nowhere or a folder at passdef is no settings file: it is reported, left as it
 // is, and no file is made at the link's end.
-TEST(Settings, SaveOverAFolderOrALinkToNowhereIsFileNotFound) {
+TEST(Settings, SaveOverAFolderOrALinkToNowhereIsNamedAndLeftAlone) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder");
     std::filesystem::create_symlink(dir / "gone", dir / "link");
-    for (const char* name : {"folder", "link"}) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"folder", fault_message(FileFault::folder, dir / "folder")},
+        {"link", fault_message(FileFault::not_found, dir / "link")},
+    };
+    for (const auto& [name, message] : cases) {
         try {
             save_settings(kNewSettings, dir / name);
             ADD_FAILURE() << name << ": no error";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.what(), "File not found: " + (dir / name).string());
+            EXPECT_EQ(e.what(), message);
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));

@@ -11,8 +11,12 @@ FileFault read_fault(int error) {
         case ENOTDIR:
         case ELOOP:
         case ENAMETOOLONG:
-        case ENODEV:
             return FileFault::not_found;
+        case EISDIR:
+            return FileFault::folder;
+        case ENODEV:
+        case ENXIO:  // what opening a socket, or a device with nothing behind it, gives
+            return FileFault::not_regular;
         default:
             return FileFault::access_error;
     }

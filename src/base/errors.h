@@ -10,12 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/enum_table.h"
+
 // The learner confirmed the exit; the program ends normally.
 struct ProgramExit {};
 
 // What is wrong with a file the program reads or writes.
 enum class FileFault {
-    not_found,          // nothing there, a link to nowhere, or no regular file
+    not_found,          // nothing there, or a link to nowhere
+    folder,             // a folder where a file was asked for
+    not_regular,        // a pipe, a socket or a device: nothing the program reads
     permission_denied,  // this user may not read or write it
     access_error,       // any other failure of the system
     disk_full,          // the disk took no more
@@ -23,25 +27,37 @@ enum class FileFault {
     cut_short,          // a settings file that ends before its third item
 };
 
-// The words a message about each fault starts with, in the order of FileFault.
-inline constexpr std::string_view kFileFaultTexts[] = {
-    "File not found", "Permission denied",   "Path/File access error",
-    "Disk full",      "Not a settings file", "Input past end of file",
+// How a message names each fault: the words before and after the file's name.
+struct FileFaultText {
+    FileFault fault;
+    std::string_view before;
+    std::string_view after;
+};
+
+inline constexpr FileFaultText kFileFaultTexts[] = {
+    {FileFault::not_found, "File not found: ", ""},
+    {FileFault::folder, "", " is a folder, not a file"},
+    {FileFault::not_regular, "", " is not a regular file"},
+    {FileFault::permission_denied, "Permission denied: ", ""},
+    {FileFault::access_error, "Path/File access error: ", ""},
+    {FileFault::disk_full, "Disk full: ", ""},
+    {FileFault::not_settings, "Not a settings file: ", ""},
+    {FileFault::cut_short, "Input past end of file: ", ""},
 };
 static_assert(std::size(kFileFaultTexts) == static_cast<size_t>(FileFault::cut_short) + 1,
               "every file fault has its text");
+static_assert(rows_in_enum_order(kFileFaultTexts, &FileFaultText::fault),
+              "kFileFaultTexts lists the faults in their order");
 
-constexpr std::string_view fault_text(FileFault fault) {
-    return kFileFaultTexts[static_cast<size_t>(fault)];
-}
-
-// A message about a file: its fault and the file, "File not found: passdef".
+// A message about a file: its fault and the file, "File not found: passdef" or "passdef is
+// a folder, not a file".
 inline std::string fault_message(FileFault fault, const std::filesystem::path& file) {
-    return std::string(fault_text(fault)) + ": " + file.string();
+    const FileFaultText& text = kFileFaultTexts[static_cast<size_t>(fault)];
+    return std::string(text.before) + file.string() + std::string(text.after);
 }
 
-// The fault a failed read of a file reports, from its error number (ENODEV: not a
-// regular file).
+// The fault a failed read of a file reports, from its error number (EISDIR: a folder;
+// ENODEV: something else that is no regular file).
 FileFault read_fault(int error);
 
 // An error that ends the program; what() is the message, for a file its fault and the

@@ -9,6 +9,7 @@
 #include "checks/content_reference.h"
 #include "checks/phrases.h"
 #include "content/content_text.h"
+#include "content/entry_limits.h"
 #include "content/sentence_rows.h"
 #include "grammar/present.h"
 #include "grammar/words.h"
@@ -257,6 +258,13 @@ void check_principal_parts(const ItemContext& ctx) {
         return;
     }
     check_part_shapes(ctx);
+    // The verb-forms box shows each part whole on its row.
+    for (const std::string& field : fields)
+        if (const std::string part = cp437(field);
+            part.size() > static_cast<size_t>(kMaxPrincipalPart))
+            ctx.fail(0, "principal part " + quoted(part) + " has " + std::to_string(part.size()) +
+                            " characters; the verb forms show at most " +
+                            std::to_string(kMaxPrincipalPart));
     if (fields.size() == 4 && !has_fault_on(ctx, 0)) check_part_forms(ctx);
     // A verb of the built-in items has known parts; a new verb in a file is taken as written.
     std::string accepted;
@@ -596,6 +604,12 @@ void check_glossary(const ItemContext& ctx) {
         const std::string german = cp437(fields[k]);
         const Words words = split_words(german);
         has_verb = has_verb || german == ctx.part(1);
+        // The dictionary shows each pair whole on its row: characters counted in CP437.
+        const size_t pair = german.size() + cp437(fields[k + 1]).size();
+        if (pair > static_cast<size_t>(kMaxGlossaryPair))
+            ctx.fail(1, "glossary pair " + quoted(german) + " has " + std::to_string(pair) +
+                            " characters with its gloss; the dictionary shows at most " +
+                            std::to_string(kMaxGlossaryPair));
         if (words.empty()) continue;
         const std::string& first = words.front();
         if (starts_capital(first) && first != "Sie" && first != "Ihnen")
@@ -746,7 +760,8 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
         !passive.words.empty())
         check_sentence_pair(ctx, active, passive, parts_sound);
     // The engine looks up auxiliaries by person: it builds tenses only for valid persons.
-    if (persons_valid && (sentences_sound || ctx.built_in))
+    // Nor are sentences built from wrong principal parts checked for their rows.
+    if (persons_valid && ((sentences_sound && parts_sound) || ctx.built_in))
         check_screen_fit(ctx, working, is_long(passive));
 }
 
@@ -855,7 +870,8 @@ std::vector<ContentFault> check_items(std::string_view text) {
     const size_t whole = lines.size() / kLinesPerItem;
     if (whole < kMinItems || whole > kMaxItems) {
         faults.push_back({0, 0,
-                          "the file holds " + std::to_string(whole) + " items; a file holds " +
+                          "the file holds " + std::to_string(whole) +
+                              (whole == 1 ? " item" : " items") + "; a file holds " +
                               std::to_string(kMinItems) + " to " + std::to_string(kMaxItems)});
         return faults;  // too many would take long to check, and the count alone decides
     }

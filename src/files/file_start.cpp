@@ -29,20 +29,37 @@ int read_bounded(int fd, size_t limit, std::string& text) {
     return 0;
 }
 
+namespace {
+
+// The error number that names a file of this kind as no regular file, or 0 for a regular
+// file.
+int kind_error(const struct stat& st) {
+    if (S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+}
+
+}  // namespace
+
 FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
     FileStart start;
-    // Non-blocking, so that opening a pipe does not wait for a writer.
+    // Only a regular file is opened: a device is never opened (some act on an open) and a
+    // pipe never waited on.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        start.error = errno;
+        return start;
+    }
+    if ((start.error = kind_error(st)) != 0) return start;
+    // Non-blocking and checked again once open: something swapped in since the look above
+    // is neither waited on nor read.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         start.error = errno;
         return start;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         start.error = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-        start.error = ENODEV;
-    } else {
+    } else if ((start.error = kind_error(st)) == 0) {
         start.error = read_bounded(fd, limit, start.bytes);
         start.cut = start.bytes.size() > limit;
         if (start.cut) start.bytes.resize(limit);

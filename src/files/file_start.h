@@ -7,13 +7,15 @@
 #include <string>
 
 struct FileStart {
-    int error = 0;      // 0, or the errno of the failure (ENODEV: not a regular file)
+    int error = 0;      // 0, or the errno of the failure (EISDIR: a folder; ENODEV: a
+                        //   pipe, a socket or a device)
     std::string bytes;  // the first bytes of the file, without a UTF-8 byte-order mark
     bool cut = false;   // the file goes on past the bound
 };
 
-// Reads up to `limit` bytes from the start of `file`, following a link. A pipe or a device
-// is never opened for long and never read: it cannot hold the read up.
+// Reads up to `limit` bytes from the start of `file`, following a link. Only a regular
+// file is read: a folder, a pipe, a socket or a device is named by its error number, a
+// pipe is never waited on and a device never opened.
 FileStart read_file_start(const std::filesystem::path& file, size_t limit);
 
 // Reads `fd`, a regular file, from its start into `text`, one byte past `limit` at most,

@@ -194,7 +194,8 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         if (error == ENOENT && ::lstat(file.c_str(), &link) == 0) fail(FileFault::not_found, file);
         if (error != ENOENT) fail(write_fault(error), file);
     }
-    if (exists && !S_ISREG(old.st_mode)) fail(FileFault::not_found, file);
+    if (exists && !S_ISREG(old.st_mode))
+        fail(read_fault(S_ISDIR(old.st_mode) ? EISDIR : ENODEV), file);
     if (exists && !may_write(old)) fail(FileFault::permission_denied, file);
     if (exists) {
         const FileStart start = read_file_start(file, kSettingsFileLimit);

@@ -5,6 +5,7 @@
 
 #include "base/cp437.h"
 #include "base/enum_table.h"
+#include "content/entry_limits.h"
 #include "menus/check_lists.h"
 #include "menus/popups.h"
 #include "screens/help_menu.h"
@@ -28,7 +29,7 @@ struct MenuBox {
     Popup popup;                            // what runs in the box
 };
 
-// The dictionary's box is sized from the item's glossary when it opens.
+// The dictionary's and the verb forms' boxes are sized from the item when they open.
 constexpr MenuBox kBoxes[] = {
     {MenuItem::help,
      [](const MenuContext&) {
@@ -37,12 +38,13 @@ constexpr MenuBox kBoxes[] = {
      help_box},
     {MenuItem::dictionary,
      [](const MenuContext& menu) {
-         return BoxPlace{10, dictionary_pairs(menu) + 2, dictionary_width(menu)};
+         return BoxPlace{kDictionaryBoxColumn - 1, dictionary_pairs(menu) + 2,
+                         dictionary_width(menu)};
      },
      show_dictionary},
     {MenuItem::verb_forms,
-     [](const MenuContext&) {
-         return BoxPlace{27, 10, 22};
+     [](const MenuContext& menu) {
+         return BoxPlace{kVerbFormsBoxColumn - 1, 10, verb_forms_width(menu)};
      },
      show_verb_forms},
     {MenuItem::verb_tenses,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "console/console.h"
 #include "content/content.h"
@@ -16,6 +17,7 @@ struct MenuContext {
     int current_item;                   // item of the question shown, 1..96
     Settings& settings;                 // changed in place by the check lists
     std::filesystem::path manual_file;  // the manual the help menu's viewer reads
+    std::string items_line;             // the title's last line, for the help menu's Credits
 };
 
 // The key hand-back between the bar and its pop-ups, local to one run of the bar.

@@ -6,8 +6,12 @@
 
 // Pairs the dictionary shows: the item's glossary count, at most 6.
 int dictionary_pairs(const MenuContext& menu);
-// Width of the dictionary box: the longest pair (German word plus gloss) plus 9.
+// Width of the dictionary box: its longest pair ("German - English") with a margin on
+// either side, at most to the screen's last column.
 int dictionary_width(const MenuContext& menu);
+// Width of the verb-forms box: wide enough for its labels and its longest principal part,
+// at most to the screen's last column.
+int verb_forms_width(const MenuContext& menu);
 
 // The glossary of the current item, one "word - gloss" line per pair; returns at once.
 void show_dictionary(const MenuContext& menu, MenuKeys& keys);

@@ -11,18 +11,24 @@
 
 namespace {
 
+// What the screens of the help menu show besides their own text.
+struct HelpSources {
+    const std::filesystem::path& manual_file;  // the manual, for Read Manual
+    std::string_view items_line;               // the title's last line, for Credits
+};
+
 // The help menu's entries, from the top: the label and the screen it opens.
 struct HelpEntry {
     const char* label;
-    void (*open)(Console& con, const std::filesystem::path& manual_file);
+    void (*open)(Console& con, const HelpSources& sources);
 };
 
 const HelpEntry kHelpEntries[] = {
-    {" Credits        ", [](Console& con, const std::filesystem::path&) { show_title(con); }},
-    {" Instructions   ",
-     [](Console& con, const std::filesystem::path&) { show_instructions(con); }},
+    {" Credits        ",
+     [](Console& con, const HelpSources& sources) { show_title(con, sources.items_line); }},
+    {" Instructions   ", [](Console& con, const HelpSources&) { show_instructions(con); }},
     {" Read Manual    ",
-     [](Console& con, const std::filesystem::path& manual_file) { show_manual(con, manual_file); }},
+     [](Console& con, const HelpSources& sources) { show_manual(con, sources.manual_file); }},
 };
 
 constexpr int kHelpItems = static_cast<int>(std::size(kHelpEntries));
@@ -42,7 +48,9 @@ int help_entry_count() {
     return kHelpItems;
 }
 
-Command help_menu(Console& con, const std::filesystem::path& manual_file) {
+Command help_menu(Console& con, const std::filesystem::path& manual_file,
+                  std::string_view items_line) {
+    const HelpSources sources{manual_file, items_line};
     press_esc_hint(con);
     set_color(con, ColorRole::box);
     int selected = 1;
@@ -53,7 +61,7 @@ Command help_menu(Console& con, const std::filesystem::path& manual_file) {
         Command key = read_command(con);
         switch (key.kind) {
             case CommandKind::confirm:
-                kHelpEntries[selected - 1].open(con, manual_file);
+                kHelpEntries[selected - 1].open(con, sources);
                 break;
             case CommandKind::next:
                 selected = std::min(selected + 1, kHelpItems);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "console/console.h"
 #include "ui/commands.h"
@@ -11,5 +12,7 @@
 int help_entry_count();
 
 // Runs the menu in the Help box already drawn on the popup page until a key closes it
-// (Esc, Left, Right, F1, F2, F4, F5, F6 or F8), and returns that key.
-Command help_menu(Console& con, const std::filesystem::path& manual_file);
+// (Esc, Left, Right, F1, F2, F4, F5, F6 or F8), and returns that key. Read Manual shows
+// `manual_file`; Credits shows the title with `items_line` as its last line.
+Command help_menu(Console& con, const std::filesystem::path& manual_file,
+                  std::string_view items_line);

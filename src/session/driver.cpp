@@ -28,7 +28,7 @@ void start_session(Program& p) {
 
     clear_screen(con);
     draw_drill_screen(con);
-    show_title(con);
+    show_title(con, title_items_line(p));
     // The exercise tables are filled while the title is read: the first screen waits only
     // for what it shows, and every question comes after this.
     load_session_content(p);

@@ -11,6 +11,7 @@
 #include "files/settings.h"
 #include "grammar/words.h"
 #include "menus/menu_state.h"
+#include "screens/title.h"
 
 constexpr int kQuestionsPerSession = 20;
 
@@ -45,7 +46,8 @@ struct Program {
     ContentTables content;
     // A teacher's checked items, drilled in place of the built-in ones; null: built-in.
     const ContentTables* own_items = nullptr;
-    WordLists words;  // the two sentences of the question, with their blanks
+    std::filesystem::path own_items_file;  // the file they came from, named on the title
+    WordLists words;                       // the two sentences of the question, with their blanks
     Settings settings;
     SessionState session;
     QuestionState question;
@@ -55,8 +57,14 @@ struct Program {
     std::filesystem::path manual_file() const { return dir / "passmanu.doc"; }
 };
 
+// The title's line naming the items the session draws from.
+inline std::string title_items_line(const Program& p) {
+    return items_in_use(p.session.item_count, p.own_items ? p.own_items_file : "");
+}
+
 // What the menu bar needs of the program: the console, the current item, the settings
-// it edits and the manual.
+// it edits, the manual and the title's items line.
 inline MenuContext menu_context(Program& p) {
-    return {p.con, p.content, p.question.current_item, p.settings, p.manual_file()};
+    return {p.con,      p.content,       p.question.current_item,
+            p.settings, p.manual_file(), title_items_line(p)};
 }

@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Help", {"--help"}, 0, "Usage: satzwandlerei [--items FILE]\n", ""},
         OptionCase{"ShortHelp", {"-h"}, 0, "Usage: satzwandlerei", ""},
         OptionCase{"Version", {"--version"}, 0, "satzwandlerei " SATZ_VERSION "\n", ""},
+        OptionCase{"Template",
+                   {"--template"},
+                   0,
+                   "# Your own exercise items for satzwandlerei, to copy and fill in.\n",
+                   ""},
         OptionCase{"UnknownOption",
                    {"--bogus"},
                    2,
@@ -111,8 +116,8 @@ TEST_F(CommandLineTest, HelpFitsTheTerminalAndNamesWhatANewcomerNeeds) {
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_LE(count, 24) << "more than a screen";
-    for (const char* needed :
-         {"--init", "--help", "--version", "passdef", "passmanu.doc", "man 6 satzwandlerei"})
+    for (const char* needed : {"--init", "--template", "--help", "--version", "passdef",
+                               "passmanu.doc", "man 6 satzwandlerei"})
         EXPECT_TRUE(contains(run.out, needed)) << needed;
 }
 

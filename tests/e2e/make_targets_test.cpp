@@ -82,4 +82,38 @@ TEST_F(MakeTargetsTest, SettingsFromTheOldRunFolderMoveOverOnceAndNeverOverOther
     }
 }
 
+// `make run ITEMS=FILE` drills FILE, a path from the top of the source tree (or from /),
+// handed over as one argument whatever the name holds: nothing in it runs.
+TEST_F(MakeTargetsTest, RunWithItemsHandsTheFileOverAsOneArgument) {
+    // The built program: it notes the folder it runs in and each argument in brackets.
+    put("build/satzwandlerei",
+        "#!/bin/sh\nline=\"$PWD\"\nfor a in \"$@\"; do line=\"$line [$a]\"; done\n"
+        "printf '%s\\n' \"$line\" >> \"" +
+            (dir / "ran").string() + "\"\n");
+    const std::string folder = (dir / "run").string();
+    struct Case {
+        std::string items;     // what ITEMS is set to
+        std::string argument;  // the file the program is given
+    };
+    const Case cases[] = {
+        {"lessons/schule.txt", dir.string() + "/lessons/schule.txt"},
+        {"/srv/kurs/lesson 3.txt", "/srv/kurs/lesson 3.txt"},
+        {"my lessons/a b;touch hacked;.txt", dir.string() + "/my lessons/a b;touch hacked;.txt"},
+        {"x$(touch hacked)`touch hacked`'\"$HOME.txt",
+         dir.string() + "/x$(touch hacked)`touch hacked`'\"$HOME.txt"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        std::filesystem::remove(dir / "ran");
+        Captured run = run_captured(
+            "make", {"-o", "program", "-f", SATZ_MAKEFILE, "run", "ITEMS=" + c.items}, dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        const std::string drill = c.argument.empty() ? "" : " [--items] [" + c.argument + "]";
+        EXPECT_EQ(bytes("ran"), folder + " [--init]\n" + folder + drill + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "hacked"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "run" / "hacked"));
+    }
+}
+
 }  // namespace

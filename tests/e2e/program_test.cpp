@@ -955,33 +955,41 @@ TEST_F(ProgramTest, FailingWaitForKeysEndsWithAMessage) {
 struct StartError {
     const char* name;
     void (*make)(const std::filesystem::path& passdef);  // puts something else at passdef
+    const char* message;
 };
 
 class StartErrorTest : public ProgramTest, public ::testing::WithParamInterface<StartError> {};
 
 // A settings file that cannot be read ends the program at once, with the message after the
-// terminal is given back; what stands at passdef is left as it was.
+// terminal is given back; what stands at passdef is left as it was (a pipe, never waited
+// on).
 TEST_P(StartErrorTest, IsReportedAfterTheTerminalIsRestored) {
     std::filesystem::path passdef = folder.path() / "passdef";
     std::filesystem::remove(passdef);
     GetParam().make(passdef);
     start();
-    expect_fatal_error("File not found: passdef");
+    expect_fatal_error(GetParam().message);
     std::error_code ec;
     EXPECT_FALSE(std::filesystem::is_regular_file(passdef, ec)) << "a file was made";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsFile, StartErrorTest,
-    ::testing::Values(StartError{"Missing", [](const std::filesystem::path&) {}},
-                      StartError{"Folder",
-                                 [](const std::filesystem::path& passdef) {
-                                     std::filesystem::create_directory(passdef);
-                                 }},
-                      StartError{"LinkToNowhere",
-                                 [](const std::filesystem::path& passdef) {
-                                     std::filesystem::create_symlink("gone", passdef);
-                                 }}),
+    ::testing::Values(
+        StartError{"Missing", [](const std::filesystem::path&) {}, "File not found: passdef"},
+        StartError{"Folder",
+                   [](const std::filesystem::path& passdef) {
+                       std::filesystem::create_directory(passdef);
+                   },
+                   "passdef is a folder, not a file"},
+        StartError{"Fifo",
+                   [](const std::filesystem::path& passdef) { mkfifo(passdef.c_str(), 0644); },
+                   "passdef is not a regular file"},
+        StartError{"LinkToNowhere",
+                   [](const std::filesystem::path& passdef) {
+                       std::filesystem::create_symlink("gone", passdef);
+                   },
+                   "File not found: passdef"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string file_bytes(const std::filesystem::path& file) {
