@@ -1,6 +1,6 @@
-// The manual reader on arbitrary files: at least one and at most 600 lines, each exactly
-// as wide as the viewer keeps them; the window moves only within the text; and what is
-// drawn of it stays inside the viewer's page.
+// The manual reader on arbitrary files: at least one line, each at most as wide as the
+// viewer keeps them; the window moves only within the text; and what is drawn of it stays
+// inside the viewer's page.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::filesystem::path file = input_file("passmanu.doc", data, size);
 
     ManualView view = read_manual(file);
-    check(view.line_count >= 1 && view.line_count <= kManualCapacity, "1..600 lines");
-    check(view.manual_lines.size() == static_cast<size_t>(view.line_count) + 1,
-          "one entry per line read");
-    for (int i = 1; i <= view.line_count; ++i)
-        check(view.manual_lines[i].size() == kManualWidth, "every line as wide as kept");
+    const int lines = line_count(view);
+    check(lines >= 1, "at least one line");
+    check(view.line_starts.size() == static_cast<size_t>(lines) + 2,
+          "one start per line read and one past the last");
+    for (int i = 1; i <= lines; ++i)
+        check(manual_line(view, i).size() <= static_cast<size_t>(kManualWidth),
+              "no line wider than kept");
 
-    const int last_start = std::max(0, view.line_count - kWindowLines);
+    const int last_start = std::max(0, lines - kWindowLines);
     for (CommandKind command :
          {CommandKind::to_end, CommandKind::next, CommandKind::page_on, CommandKind::previous,
           CommandKind::page_back, CommandKind::to_start}) {

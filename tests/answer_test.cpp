@@ -121,6 +121,34 @@ TEST(AnswerEntry, UmlautsFromAltKeysPlainLettersAndAGermanKeyboard) {
     EXPECT_EQ(capital.scores.perfect_items, 0);
 }
 
+// Item 63's active "Man ißt das Frühstück schon um 6 Uhr." carries the verb's blank: "ss"
+// is typed in the current spelling, ß (or s for it) in the traditional one.
+TEST(AnswerEntry, TheBlanksAreInTheChosenSpelling) {
+    Settings current = kActiveVerbNoBell;
+    current.current_spelling = true;
+    Settings traditional = kActiveVerbNoBell;
+    traditional.current_spelling = false;
+    struct Case {
+        const char* name;
+        Settings settings;
+        const char* keys;
+        int total, correct, perfect;
+    };
+    const Case cases[] = {
+        {"ss in the current spelling", current, "\"isst\"", 4, 4, 1},
+        {"no ß in the current spelling", current, "i ß \"sst\"", 5, 4, 0},
+        {"ß in the traditional spelling", traditional, "\"ißt\"", 3, 3, 1},
+        {"s for ß in the traditional spelling", traditional, "\"ist\"", 3, 3, 1},
+        {"no ss in the traditional spelling", traditional, "\"isst\"", 4, 3, 0},
+    };
+    for (const Case& c : cases) {
+        const Outcome out = answer_item(63, c.keys, c.settings);
+        EXPECT_EQ(out.scores.total_keys, c.total) << c.name;
+        EXPECT_EQ(out.scores.correct_keys, c.correct) << c.name;
+        EXPECT_EQ(out.scores.perfect_items, c.perfect) << c.name;
+    }
+}
+
 TEST(AnswerEntry, RightLettersAreWrittenInTheirOwnCaseAndColour) {
     ProgramRun run("w i", kVerbs);
     run.prepare_question(1);

@@ -113,6 +113,8 @@ TEST(MenuGolden, EachPopUpOverTheDrillPage) {
         {"menu_options", 2, "F8 Down", kMixed},
         // The cursor on the direction's row.
         {"menu_options_active_blanks", 2, "F8 Down Down Down Down", active_blanks},
+        // Item 63's "ißt" in the current spelling.
+        {"menu_verb_forms_current_spelling", 63, "F4", kMixed},
     };
     for (const Case& c : cases) {
         MenuRun run(c.item, c.keys, c.settings);
@@ -543,6 +545,47 @@ TEST(CheckLists, ChangedSettingsShowWhenTheQuestionIsRedrawn) {
     EXPECT_EQ(text_of(s, 16, 30, 23), "Der Ball wird geworfen.");
     EXPECT_EQ(run.p.words.active.blank_count, 1);
     EXPECT_EQ(run.p.words.rodizav.blank_count, 0);
+}
+
+// The keys from the first row of the options list down to the spelling's row.
+std::string down_to_spelling_row() {
+    std::string keys;
+    for (const OptionSwitch& option : kOptionSwitches) {
+        Settings s;
+        option.set(s, false);
+        if (!s.current_spelling) return keys;
+        keys += " Down";
+    }
+    ADD_FAILURE() << "no row of the options list switches the spelling";
+    return keys;
+}
+
+// Item 63, "Man ißt das Frühstück schon um 6 Uhr.": the spelling's row converts every
+// text at once, the verb forms in the same run of the bar and the question redrawn after it.
+TEST(CheckLists, TheSpellingRowRespellsThePopUpsAndTheQuestionAtOnce) {
+    struct Case {
+        bool current_before;
+        const char* third_person;  // the verb forms' "3rd. sg." after the Space
+        const char* sentence;      // the active sentence redrawn after the bar
+    };
+    const Case cases[] = {
+        {true, "ißt", "Man ißt das Frühstück schon um 6 Uhr."},
+        {false, "isst", "Man isst das Frühstück schon um 6 Uhr."},
+    };
+    for (const Case& c : cases) {
+        Settings before = kPresentOnly;
+        before.current_spelling = c.current_before;
+        MenuRun run(63, "F8" + down_to_spelling_row() + " Space F4 Esc", before);
+        run.ask();
+        EXPECT_EQ(run.p.settings.current_spelling, !c.current_before);
+        EXPECT_EQ(run.p.content.spelling, chosen_spelling(run.p.settings));
+        const Page& verb_forms = run.waits[run.waits.size() - 2];
+        EXPECT_EQ(highlight_of(verb_forms), "28-49");
+        const size_t cells = cp437(c.third_person).size();
+        EXPECT_EQ(text_of(verb_forms, 6, 32, 8), c.third_person + std::string(8 - cells, ' '));
+        EXPECT_NE(row_of(run.screen(), 10).find(c.sentence), std::string::npos)
+            << row_of(run.screen(), 10);
+    }
 }
 
 TEST(CheckLists, SettingsChangedInAListAreSavedByTheExitConfirmation) {

@@ -65,7 +65,7 @@ struct ProgramRun {
     // item of question `question`, without the title screen.
     void prepare_question(int item, int question = 1) {
         load_settings(p.settings, p.settings_file());
-        load_content(p.content);
+        load_session_content(p);
         seed_random(con, 1);
         set_pages(con, 1, 1);
         clear_screen(con);

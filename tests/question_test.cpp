@@ -1,5 +1,6 @@
 #include "session/question.h"
 #include "content/sentence_rows.h"
+#include "golden.h"
 #include "program_run.h"
 #include "session/answer.h"
 
@@ -322,6 +323,23 @@ TEST(QuestionScreen, LabelsOffStillShowsYellowWords) {
     EXPECT_EQ(text_of(run.screen(), 8, 5, 72), "ACTIVE" + std::string(60, ' ') + "ACTIVE");
     EXPECT_EQ(text_of(run.screen(), 18, 5, 72), "RODIZAV" + std::string(58, ' ') + "RODIZAV");
     EXPECT_EQ(cell_of(run.screen(), 10, 36), cell_in(ColorRole::active_highlight, 'w'));
+}
+
+// Item 63, "Man ißt das Frühstück schon um 6 Uhr.", in the Present in each spelling.
+TEST(QuestionGolden, AnItemInEachSpelling) {
+    struct Case {
+        const char* golden;
+        bool current;
+    };
+    for (const Case& c :
+         {Case{"question_traditional_spelling", false}, Case{"question_current_spelling", true}}) {
+        Settings settings = kPresentOnly;
+        settings.current_spelling = c.current;
+        ProgramRun run("", settings);
+        run.prepare_question(63);
+        ask(run);
+        EXPECT_TRUE(matches_golden(run.screen(), c.golden)) << c.golden;
+    }
 }
 
 TEST(AnswerKeys, UmlautAndCaseRules) {

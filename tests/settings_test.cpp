@@ -58,12 +58,42 @@ TEST(Settings, FileHasThreeCrLfLinesInNumberForm) {
         Settings settings;
         const char* text;
     };
-    for (const Case& c : {Case{some, "1100000\r\n11111010\r\n .0625 \r\n"},
-                          Case{all_on, "1111111\r\n11111111\r\n 2 \r\n"}}) {
+    Settings traditional = some;
+    traditional.current_spelling = false;
+    for (const Case& c : {Case{some, "1100000\r\n111110101\r\n .0625 \r\n"},
+                          Case{traditional, "1100000\r\n111110100\r\n .0625 \r\n"},
+                          Case{all_on, "1111111\r\n111111111\r\n 2 \r\n"}}) {
         TempDir dir;
         save_settings(c.settings, dir / "passdef");
         EXPECT_EQ(read_file(dir / "passdef"), c.text);
         EXPECT_EQ(load_from(dir, c.text), c.settings) << c.text;
+    }
+}
+
+// The spelling is the ninth switch of the option line: a file of the eight switches that
+// came before it reads it as off, and switches past it are kept as they are.
+TEST(Settings, TheSpellingIsTheNinthOption) {
+    Settings eight = with_every_option(Settings{}, true);
+    eight.current_spelling = false;
+    Settings nine = with_every_option(Settings{}, true);
+    Settings ten = nine;
+    ten.option_rest = "0";
+    struct Case {
+        const char* file;
+        Settings expected;
+        const char* saved;  // what a save writes back
+    };
+    const Case cases[] = {
+        {"1111111\r\n11111111\r\n1\r\n", eight, "1111111\r\n111111110\r\n 1 \r\n"},
+        {"1111111\r\n111111111\r\n1\r\n", nine, "1111111\r\n111111111\r\n 1 \r\n"},
+        {"1111111\r\n1111111110\r\n1\r\n", ten, "1111111\r\n1111111110\r\n 1 \r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const Settings loaded = load_from(dir, c.file);
+        EXPECT_EQ(loaded, c.expected) << c.file;
+        save_settings(loaded, dir / "passdef");
+        EXPECT_EQ(read_file(dir / "passdef"), c.saved);
     }
 }
 

@@ -14,6 +14,7 @@ constexpr char kSharpS = static_cast<char>(0xE1);  // ß
 constexpr char kCapA = static_cast<char>(0x8E);    // Ä
 constexpr char kCapO = static_cast<char>(0x99);    // Ö
 constexpr char kCapU = static_cast<char>(0x9A);    // Ü
+constexpr std::string_view kSharpSText = "\xE1";   // ß as a text, to search and replace with
 }  // namespace cp437_letter
 
 // Unicode code point of a CP437 byte. Control bytes map to their classic glyphs

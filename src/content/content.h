@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/spelling.h"
 #include "content/tense.h"
 
 constexpr int kItemCount = 96;       // built-in items
@@ -37,6 +38,8 @@ struct ContentTables {
     // [item] sentence with its final mark, blank-padded to kSentenceField characters
     std::vector<std::string> active_sentence;
     std::vector<std::string> rodizav_sentence;
+    // The spelling every German text of the tables is written in.
+    Spelling spelling = Spelling::traditional;
 };
 
 // A stored sentence without the blanks that only fill its field.
@@ -49,5 +52,18 @@ inline std::string_view sentence_text(std::string_view field) {
 void set_item_count(ContentTables& content, int count);
 
 // Fills every table from the built-in exercise text, restoring any sentence whose
-// end mark was detached since the last load.
+// end mark was detached since the last load. The built-in texts are in the traditional
+// spelling.
 void load_content(ContentTables& content);
+
+// Writes every German text of the tables in `spelling` and records it: the praise words,
+// the auxiliaries and modal verbs, the principal parts, the German entries of the
+// glossaries (never their English glosses) and both sentences, each kept blank-padded to
+// its field, with or without its end mark. Tables already in `spelling` are left as they
+// are.
+void set_spelling(ContentTables& content, Spelling spelling);
+
+// The spelling the items of the tables are written in: that of the first word of their
+// principal parts that only one spelling writes so, else that of the first such word of
+// their glossaries and sentences; traditional when no word tells them apart.
+Spelling items_spelling(const ContentTables& content);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/enum_table.h"
+#include "content/spelling.h"
 #include "content/tense.h"
 
 // Which sentence the learner writes: the other one is given whole.
@@ -72,9 +73,10 @@ struct Settings {
     bool speed_mark = true;  // the Speed row's tick, shown and kept only
     Direction direction = Direction::active_to_rodizav;  // which sentence is blanked
     BlankSet blanks;                                     // the kinds of word that get blanks
-    float praise_speed = 1;   // delay factor of the praise flag; larger is slower
-    std::string tense_rest;   // what the file held past the tenses, written back as it was
-    std::string option_rest;  // what the file held past the options, written back as it was
+    bool current_spelling = true;  // every German text in the current spelling ("muss")
+    float praise_speed = 1;        // delay factor of the praise flag; larger is slower
+    std::string tense_rest;        // what the file held past the tenses, written back as it was
+    std::string option_rest;       // what the file held past the options, written back as it was
     bool operator==(const Settings&) const = default;
 };
 
@@ -116,9 +118,16 @@ inline constexpr OptionSwitch kOptionSwitches[] = {
      [](Settings& s, bool on) { s.blanks[BlankKind::verb] = on; }, OptionKind::plain},
     {"D.O./Subject  ", [](const Settings& s) { return s.blanks[BlankKind::object]; },
      [](Settings& s, bool on) { s.blanks[BlankKind::object] = on; }, OptionKind::plain},
+    {"New Spelling  ", [](const Settings& s) { return s.current_spelling; },
+     [](Settings& s, bool on) { s.current_spelling = on; }, OptionKind::plain},
 };
 
 constexpr int kOptionCount = static_cast<int>(std::size(kOptionSwitches));
+
+// The spelling the learner chose for every German text of the drill.
+constexpr Spelling chosen_spelling(const Settings& settings) {
+    return settings.current_spelling ? Spelling::current : Spelling::traditional;
+}
 
 // The thirteen praise speeds, one sixteenth doubled twelve times.
 constexpr float kSlowestPraiseSpeed = 256;

@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr std::string_view kEszett(&cp437_letter::kSharpS, 1);
-
 bool ends_in_hiss(std::string_view word) {
     for (std::string_view end : {"s", "z", "x"})
         if (word.ends_with(end)) return true;
-    return word.ends_with(kEszett);
+    return word.ends_with(cp437_letter::kSharpSText);
 }
 
 // The second person singular from the third and the infinitive's stem.
@@ -70,7 +68,7 @@ std::vector<std::string> present_forms(const std::array<std::string, 5>& parts, 
                  static_cast<unsigned char>(before) < 128);
             std::string form = stem + (needs_e ? "et" : "t");
             // "ss" before a consonant is written "ß": "ihr wißt", "ihr eßt".
-            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, kEszett);
+            if (form.ends_with("sst")) form.replace(form.size() - 3, 2, cp437_letter::kSharpSText);
             return {form};
         }
         case 4:

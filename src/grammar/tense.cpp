@@ -44,8 +44,6 @@ const std::array<std::string, 8>& modal_row(const ContentTables& content, int mo
     return content.modal_forms[modal_choice >= 1 && modal_choice <= 3 ? modal_choice : 1];
 }
 
-constexpr std::string_view kEszett(&cp437_letter::kSharpS, 1);
-
 // The vowel before a final ß is short after "o" and after an "i" that is not part of the
 // diphthong "ei" ("ließ" ends in a long "ie" anyway: its vowel here is the "e").
 bool short_vowel_before_final_eszett(std::string_view word) {
@@ -58,8 +56,9 @@ bool short_vowel_before_final_eszett(std::string_view word) {
 // Appends an ending that starts with a vowel: a final ß after a short vowel is spelled
 // "ss" between vowels ("schloß" + "en" is "schlossen"; "aß" + "en" stays "aßen").
 std::string with_vowel_ending(std::string w, std::string_view ending) {
-    if (w.ends_with(kEszett) && short_vowel_before_final_eszett(w))
-        w.replace(w.size() - kEszett.size(), kEszett.size(), "ss");
+    if (w.ends_with(cp437_letter::kSharpSText) && short_vowel_before_final_eszett(w))
+        w.replace(w.size() - cp437_letter::kSharpSText.size(), cp437_letter::kSharpSText.size(),
+                  "ss");
     return w.append(ending);
 }
 
@@ -78,7 +77,7 @@ std::string imperfect_for_person(std::string w, int person) {
             // "du aßest", "du schlossest", "du fandest".
             for (std::string_view end : {"s", "z", "d", "t"})
                 if (w.ends_with(end)) return w + "est";
-            if (w.ends_with(kEszett)) return with_vowel_ending(w, "est");
+            if (w.ends_with(cp437_letter::kSharpSText)) return with_vowel_ending(w, "est");
             return w + "st";
         case 5:
             if (w.ends_with("d") || w.ends_with("t")) return w + "et";

@@ -149,4 +149,6 @@ void edit_tenses(const MenuContext& menu, MenuKeys& keys) {
 
 void edit_options(const MenuContext& menu, MenuKeys& keys) {
     edit_list(menu, keys, kOptionList);
+    // The dictionary, the verb forms and the next question drawn show the spelling chosen.
+    set_spelling(menu.content, chosen_spelling(menu.settings));
 }

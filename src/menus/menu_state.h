@@ -13,7 +13,7 @@
 // The caller's state, lent to the bar for one run.
 struct MenuContext {
     Console& con;                       // the console the bar draws on
-    const ContentTables& content;       // glossaries and principal parts
+    ContentTables& content;             // glossaries and principal parts, in the chosen spelling
     int current_item;                   // item of the question shown, 1..96
     Settings& settings;                 // changed in place by the check lists
     std::filesystem::path manual_file;  // the manual the help menu's viewer reads

@@ -31,10 +31,7 @@ void start_session(Program& p) {
     show_title(con, title_items_line(p));
     // The exercise tables are filled while the title is read: the first screen waits only
     // for what it shows, and every question comes after this.
-    if (p.own_items)
-        p.content = *p.own_items;  // a copy, which restores detached end marks as a load does
-    else
-        load_content(p.content);
+    load_session_content(p);
     draw_sentence_frame(con);
 
     for (p.session.question_number = 1; p.session.question_number <= kQuestionsPerSession;
@@ -42,6 +39,14 @@ void start_session(Program& p) {
         if (ask_question(p) == QuestionEnd::escaped) break;
     }
     end_session(p);
+}
+
+void load_session_content(Program& p) {
+    if (p.own_items)
+        p.content = *p.own_items;  // a copy, which restores detached end marks as a load does
+    else
+        load_content(p.content);
+    set_spelling(p.content, chosen_spelling(p.settings));
 }
 
 void draw_session_items(Program& p) {

@@ -12,5 +12,9 @@
 // the exit confirmation at its end.
 void start_session(Program& p);
 
+// Fills the session's tables, the built-in items or the teacher's, in the spelling of the
+// settings.
+void load_session_content(Program& p);
+
 // Draws twenty distinct items for the session.
 void draw_session_items(Program& p);

@@ -869,6 +869,43 @@ TEST_F(ProgramTest, RefusedKeysTypedAheadAreEachTakenInTurn) {
     EXPECT_TRUE(type_right_letter()) << term->screen_text();
 }
 
+// A teacher's twenty items of "essen" in the traditional spelling ("Man ißt den Apfel."),
+// drilled in the Present with the current spelling on and the active verb blanked: the
+// blank is "isst", and "i", "s", "s", "t" fill it without a bell.
+TEST_F(ProgramTest, TheCurrentSpellingIsTypedWithSs) {
+    Settings settings;
+    for (Tense t : kTenses) settings.tenses[t] = t == Tense::present;
+    settings.direction = Direction::rodizav_to_active;
+    settings.blanks[BlankKind::subject] = settings.blanks[BlankKind::object] = false;
+    settings.current_spelling = true;
+    std::ofstream(folder.path() / "passdef", std::ios::binary) << settings_text(settings);
+    std::string items;
+    for (const char* food :
+         {"Apfel",  "Kuchen",   "Salat",   "Reis",     "Fisch",  "Joghurt",  "Pudding",
+          "Braten", "Spinat",   "Kohl",    "Quark",    "Honig",  "Schinken", "Keks",
+          "Toast",  "Zwieback", "Eintopf", "Pfirsich", "Hering", "Senf"}) {
+        const std::string noun = food;
+        items += "essen, i\xc3\x9ft, a\xc3\x9f, gegessen\n2, essen, to eat, der " + noun + ", " +
+                 noun + "\n1233, 3322, 3, 3\nMan i\xc3\x9ft den " + noun + ".\nDer " + noun +
+                 " wird gegessen.\n\n";
+    }
+    std::ofstream(folder.path() / "essen.txt", std::ios::binary) << items;
+    Options options;
+    options.args = {"--items", (folder.path() / "essen.txt").string()};
+    start(options);
+    reach_first_question();
+    ASSERT_TRUE(term->wait_until([&] {
+        return term->cursor_visible() && term->cursor_position().row == 10;
+    })) << term->screen_text();
+    const ScreenPos blank = term->cursor_position();
+    EXPECT_EQ(term->text(10, blank.col - 4, 9), "Man ____ ") << term->screen_text();
+    ASSERT_TRUE(term->wait_quiet(50ms));
+    const int bells = term->bells();
+    term->send("isst");
+    EXPECT_TRUE(term->wait_for_text(10, blank.col - 4, "Man isst den ")) << term->screen_text();
+    EXPECT_EQ(term->bells(), bells);
+}
+
 // Without colours the highlighted words are underlined: reversed like the rest of the
 // panel, they would not stand apart otherwise.
 TEST_F(ProgramTest, HighlightStandsApartWithoutColours) {
