@@ -59,7 +59,7 @@ bool is_dative_determiner(const std::string& word, bool passive) {
 }
 
 // A small word between a determiner and its noun: an adjective has one of these endings.
-bool is_adjective(const std::string& word) {
+bool adjective_before_noun(const std::string& word) {
     if (word.empty() || starts_capital(word) || is_preposition(word)) return false;
     for (std::string_view end : {"e", "en", "er", "es", "em"})
         if (word.ends_with(end))
@@ -69,12 +69,6 @@ bool is_adjective(const std::string& word) {
                         "lieber", "oben",    "unten",   "draußen", "drinnen", "zusammen", "selten",
                         "vorher", "nachher", "sofort",  "gleich",  "alleine"});
     return false;
-}
-
-std::string join(const Words& words) {
-    std::string out;
-    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
-    return out;
 }
 
 // A sentence's words and the codes found for them so far.
@@ -103,7 +97,7 @@ struct Coded {
                 if (start > 0 && open(start - 1) && lower_first(words[start - 1]) == "so") --start;
                 break;
             }
-            if (!is_adjective(w) && !is_quantity(w)) break;
+            if (!adjective_before_noun(w) && !is_quantity(w)) break;
             --start;
         }
         return start;

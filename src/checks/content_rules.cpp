@@ -45,23 +45,6 @@ std::string quoted_fields(const std::vector<std::string>& fields) {
     return "\"" + out + "\"";
 }
 
-std::string join(const Words& words) {
-    std::string out;
-    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
-    return out;
-}
-
-Words split_words(std::string_view text) {
-    Words words;
-    if (text.empty()) return words;
-    for (;;) {
-        const size_t blank = text.find(' ');
-        words.emplace_back(text.substr(0, blank));
-        if (blank == std::string_view::npos) return words;
-        text.remove_prefix(blank + 1);
-    }
-}
-
 // One stored sentence of an item with its code, taken apart for checking.
 struct StoredSentence {
     std::string name;  // "active" or "passive", for messages

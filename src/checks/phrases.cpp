@@ -79,17 +79,6 @@ std::string folded(std::string_view word) {
     return out;
 }
 
-Words split(std::string_view text) {
-    Words words;
-    while (!text.empty()) {
-        const size_t blank = text.find(' ');
-        if (blank != 0) words.emplace_back(text.substr(0, blank));
-        if (blank == std::string_view::npos) break;
-        text.remove_prefix(blank + 1);
-    }
-    return words;
-}
-
 // The number of a noun as its glossary entry tells: singular when the sentence has the
 // entry's form with the entry's article (or no article at all), plural when it has
 // another form of the noun or "die" for a masculine or neuter one.
@@ -97,18 +86,12 @@ Persons by_glossary(const std::string& noun, bool die_kind,
                     const std::vector<std::string>& glossary) {
     if (plural_only(noun)) return {6};
     for (const std::string& entry : glossary) {
-        const Words words = split(entry);
+        const Words words = split_words(entry);
         if (words.size() != 2 || !one_of(words[0], {"der", "die", "das"})) continue;
         if (words[1] == noun) return !die_kind || words[0] == "die" ? Persons{3} : Persons{6};
         if (same_noun(words[1], noun)) return {6};
     }
     return {3, 6};
-}
-
-std::string join(const Words& words) {
-    std::string out;
-    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
-    return out;
 }
 
 // An adjective between a determiner and its noun: a small word ending in a vowel or
@@ -118,6 +101,24 @@ bool is_adjective(const std::string& word) {
 }
 
 }  // namespace
+
+std::string join(const Words& words) {
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+Words split_words(std::string_view text) {
+    Words words;
+    if (text.empty()) return words;
+    // Every blank ends a word: two blanks in a row, or one at the end, leave an empty one.
+    for (;;) {
+        const size_t blank = text.find(' ');
+        words.emplace_back(text.substr(0, blank));
+        if (blank == std::string_view::npos) return words;
+        text.remove_prefix(blank + 1);
+    }
+}
 
 bool is_pronoun(const std::string& word) {
     return word == "Sie" ||

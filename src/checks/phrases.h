@@ -12,6 +12,11 @@
 using Words = std::vector<std::string>;
 using Persons = std::vector<int>;  // person indices 1..7, in rising order
 
+// The words joined by single blanks, and a text cut at every blank into words (two blanks
+// in a row give an empty word).
+std::string join(const Words& words);
+Words split_words(std::string_view text);
+
 // The word with its first letter made small (A-Z, Ä, Ö, Ü).
 std::string lower_first(std::string word);
 
