@@ -199,9 +199,10 @@ int perform(const CommandLine& command, TextOut& out, TextOut& err,
             auto items = std::make_unique<ContentTables>();
             if (const int status = load_items_file(command.items_file, *items, err); status != 0)
                 return status;
-            out << command.items_file + ": " + std::to_string(items->item_count) +
-                       " items pass every check. Each in all nine forms, active above "
-                       "passive:\n\n";
+            out << shown_text(command.items_file) + ": " + std::to_string(items->item_count) +
+                       " items pass every check in the " +
+                       std::string(spelling_info(items->spelling).name) +
+                       ". Each in all nine forms, active above passive:\n\n";
             for (int item = 1; item <= items->item_count; ++item) out << item_forms(*items, item);
             break;
         }

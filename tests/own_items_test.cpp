@@ -103,9 +103,9 @@ const Fault kFaults[] = {
     {"participle of two words", 1, "waschen, wäscht, wusch, gewaschen",
      "waschen, wäscht, wusch, ge waschen", "waschen, wäscht, wusch, ge waschen",
      "participle \"ge waschen\" must be one word"},
-    {"known verb with a wrong part", 8, "essen, ißt, aß, gegessen", "essen, esst, aß, gegessen",
-     "essen, esst, aß, gegessen",
-     "principal parts \"essen, esst, aß, gegessen\" should be \"essen, ißt, aß, gegessen\""},
+    {"known verb with a wrong part", 8, "essen, ißt, aß, gegessen", "essen, ißt, aß, geessen",
+     "essen, ißt, aß, geessen",
+     "principal parts \"essen, ißt, aß, geessen\" should be \"essen, ißt, aß, gegessen\""},
     {"glossary without the verb", 1, "2, waschen, to wash, der Salat, lettuce",
      "1, der Salat, lettuce", "1, der Salat, lettuce", "glossary lacks the verb \"waschen\""},
     {"glossary count 7", 1, "2, waschen, to wash, der Salat, lettuce",
@@ -435,6 +435,33 @@ TEST(OwnItems, AFileOfMoreThanAMegabyteIsRefused) {
                          ": the file is larger than 1 MB, far more than 999 items take\n");
 }
 
+// A file is checked in its own spelling: the current one as well as the traditional one,
+// and --check says which; a file that mixes them gets one message naming a word of each.
+TEST(OwnItems, AFileIsCheckedInItsOwnSpelling) {
+    TempDir dir;
+    std::string current = read_file(kExample);
+    for (size_t at; (at = current.find("ißt")) != std::string::npos;)
+        current.replace(at, 4, "isst");
+    write_file(dir / "current.txt", current);
+    std::string text, err_text;
+    TextOut out = text_into(text), err = text_into(err_text);
+    EXPECT_EQ(perform({Action::check, {}, (dir / "current.txt").string()}, out, err), kExitOk)
+        << err_text;
+    EXPECT_NE(text.find("items pass every check in the current spelling."), std::string::npos);
+    EXPECT_NE(text.find("Man isst die Nudeln mit einer Gabel."), std::string::npos);
+
+    write_file(dir / "mixed.txt",
+               example_with("essen, ißt, aß, gegessen", "essen, isst, aß, gegessen"));
+    const Loaded l = load(dir / "mixed.txt");
+    EXPECT_EQ(l.status, kExitFileError);
+    const int parts = example_line("essen, ißt, aß, gegessen");
+    const int sentence = example_line("Man ißt die Nudeln mit einer Gabel.");
+    EXPECT_EQ(l.err, (dir / "mixed.txt").string() + ":" + std::to_string(sentence) +
+                         ": item 8: the file mixes the traditional spelling (\"ißt\", line " +
+                         std::to_string(sentence) + ") and the current one (\"isst\", line " +
+                         std::to_string(parts) + "): write it in one\n");
+}
+
 // A file in another character set than UTF-8 gives one message, not one per umlaut.
 TEST(OwnItems, AFileNotInUtf8GivesOneMessage) {
     TempDir dir;
@@ -547,7 +574,9 @@ TEST(OwnItems, CheckPrintsEveryItemInNineFormsOnlyWhenThereIsNoFault) {
     TextOut out = text_into(text), err = text_into(err_text);
     EXPECT_EQ(perform({Action::check, {}, kExample}, out, err), kExitOk);
     EXPECT_EQ(err_text, "");
-    EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check.", 0), 0u) << text;
+    EXPECT_EQ(text.rfind(kExample + ": 20 items pass every check in the traditional spelling.", 0),
+              0u)
+        << text;
     // Each item: its principal parts, glossary and sentences with their codes, then every form
     // under the screen's name of its tense.
     EXPECT_NE(text.find("# 1 waschen\n"

@@ -256,7 +256,13 @@ std::optional<std::string> proposed_codes(const ContentTables& content, int item
     // the participle at the passive's end.
     size_t finite = 0, werden = 0;
     const Persons active_verb = find_verb(
-        active, [&](int p) { return present_forms(parts, p); }, finite);
+        active,
+        [&](int p) {
+            Words forms = present_forms(parts, p);
+            for (std::string& form : forms) form = spelled(form, content.spelling);
+            return forms;
+        },
+        finite);
     const Persons passive_verb = find_verb(
         passive, [](int p) { return Words{std::string(kWerden[static_cast<size_t>(p)])}; }, werden);
     if (active_verb.empty() || passive_verb.empty() || passive.words.back() != parts[4])

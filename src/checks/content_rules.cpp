@@ -83,8 +83,8 @@ struct StoredSentence {
 
 struct ItemContext {
     int item;
-    bool built_in;  // the built-in list, whose items are pinned one by one
-    const ContentTables& tables;
+    bool built_in;                // the built-in list, whose items are pinned one by one
+    const ContentTables& tables;  // in the spelling the text is written in
     std::array<const ContentLine*, kLinesPerItem> lines;
     std::vector<ContentFault>& faults;
 
@@ -93,6 +93,10 @@ struct ItemContext {
         faults.push_back({lines[k]->line_number, item, message});
     }
     const std::string& part(int k) const { return tables.principal_parts[item][k]; }
+    // A form the grammar builds, in the spelling of the text checked.
+    std::string spelled_form(const std::string& form) const {
+        return spelled(form, tables.spelling);
+    }
 };
 
 // ---- the lines as written ----
@@ -253,8 +257,9 @@ void check_principal_parts(const ItemContext& ctx) {
     std::string accepted;
     for (const VerbParts& v : known_verb_parts()) {
         if (fields.empty() || v.infinitive != fields[0]) continue;
-        const std::vector<std::string_view> parts = {v.infinitive, v.present, v.imperfect,
-                                                     v.participle};
+        std::vector<std::string> parts;
+        for (std::string_view part : {v.infinitive, v.present, v.imperfect, v.participle})
+            parts.push_back(utf8(ctx.spelled_form(cp437(part))));
         if (std::equal(fields.begin(), fields.end(), parts.begin(), parts.end())) return;
         accepted += (accepted.empty() ? "" : " or ") +
                     quoted_fields(std::vector<std::string>(parts.begin(), parts.end()));
@@ -639,29 +644,30 @@ std::string row_text(const Sentence& s) {
 }
 
 void check_fit(const ItemContext& ctx, const std::string& name, const Sentence& s, Tense tense,
-               int modal) {
+               int modal, const std::string& spelling_note) {
     const int length = row_length(s);
     const int column = sentence_start_column(length + 1);  // with its end mark
     if (column >= kSentenceFirstColumn && column + length <= kSentenceLastColumn) return;
     std::string tense_name(tense_info(tense).name);
     if (tense == Tense::modal) tense_name += " (" + std::string(kModalNames[modal]) + ")";
     ctx.fail(name == "active" ? 3 : 4,
-             name + " in the " + tense_name + " does not fit its row (columns " +
+             name + " in the " + tense_name + spelling_note + " does not fit its row (columns " +
                  std::to_string(column) + " to " + std::to_string(column + length) +
                  "): " + quoted(row_text(s)));
 }
 
 // Builds every tense with the real engine, as the question screen does, and checks each row.
-void check_screen_fit(const ItemContext& ctx, ContentTables& working, bool long_item) {
+void check_screen_fit(const ItemContext& ctx, ContentTables& working, bool long_item,
+                      const std::string& spelling_note) {
     WordLists w;
     detach_end_marks(working, w, ctx.item);
     for (Tense tense : kTenses) {
         for (int modal = 1; modal <= (tense == Tense::modal ? 3 : 1); ++modal) {
             split_sentences(working, w, ctx.item);
             build_tense(working, w, ctx.item, tense, modal);
-            check_fit(ctx, "active", w.active, tense, modal);
+            check_fit(ctx, "active", w.active, tense, modal, spelling_note);
             if (!long_item || is_simple_tense(tense))
-                check_fit(ctx, "passive", w.rodizav, tense, modal);
+                check_fit(ctx, "passive", w.rodizav, tense, modal, spelling_note);
         }
     }
 }
@@ -687,9 +693,14 @@ void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
     bool agree = true;
     if (parts_sound) {
         const auto parts = t.principal_parts[ctx.item];
-        agree = check_agreement(
-            ctx, {active, subject, doer, active.positions(2).front(),
-                  [parts](int p) { return present_forms(parts, p); }, t.active_person[ctx.item]});
+        agree = check_agreement(ctx, {active, subject, doer, active.positions(2).front(),
+                                      [parts, &ctx](int p) {
+                                          Words forms = present_forms(parts, p);
+                                          for (std::string& form : forms)
+                                              form = ctx.spelled_form(form);
+                                          return forms;
+                                      },
+                                      t.active_person[ctx.item]});
     }
     const Words passive_subject = passive.phrase(3);
     const auto& werden = short_table_lines()[2];
@@ -703,7 +714,21 @@ void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
     check_roles(ctx, active, passive, agree);
 }
 
-void check_item(const ItemContext& ctx, ContentTables& working) {
+// The tables the screen check builds the tenses in, detaching end marks as the drill does:
+// in the text's own spelling, and in the other one.
+struct WorkingTables {
+    ContentTables working;
+    ContentTables other;
+};
+
+WorkingTables working_tables(const ContentTables& tables) {
+    WorkingTables w{tables, tables};
+    set_spelling(w.other, tables.spelling == Spelling::traditional ? Spelling::current
+                                                                   : Spelling::traditional);
+    return w;
+}
+
+void check_item(const ItemContext& ctx, WorkingTables& tables) {
     if (!check_fields(ctx) && !ctx.built_in) return;
     if (ctx.built_in) check_given(ctx);
     // A codes line "?" asks for the codes the checker reads off the sentences.
@@ -744,8 +769,15 @@ void check_item(const ItemContext& ctx, ContentTables& working) {
         check_sentence_pair(ctx, active, passive, parts_sound);
     // The engine looks up auxiliaries by person: it builds tenses only for valid persons.
     // Nor are sentences built from wrong principal parts checked for their rows.
-    if (persons_valid && ((sentences_sound && parts_sound) || ctx.built_in))
-        check_screen_fit(ctx, working, is_long(passive));
+    // The drill shows an item in either spelling, which the learner chooses: "muß" in one
+    // is "muss", a character longer, in the other.
+    if (persons_valid && ((sentences_sound && parts_sound) || ctx.built_in)) {
+        const size_t before = ctx.faults.size();
+        check_screen_fit(ctx, tables.working, is_long(passive), "");
+        if (ctx.faults.size() == before)
+            check_screen_fit(ctx, tables.other, is_long(passive),
+                             " (" + std::string(spelling_info(tables.other.spelling).name) + ")");
+    }
 }
 
 void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::string>& messages) {
@@ -765,7 +797,7 @@ void check_short_tables(const std::vector<ContentLine>& lines, std::vector<std::
 std::vector<std::string> check_content(std::string_view text) {
     const std::vector<ContentLine> lines = content_lines(text);
     const ContentTables tables = parse_content(text);
-    ContentTables working = tables;  // the screen check detaches end marks here
+    WorkingTables working = working_tables(tables);
     std::vector<std::string> messages;
 
     const size_t expected_lines = kShortTableLines + kLinesPerItem * kItemCount;
@@ -835,6 +867,44 @@ int first_line_not_utf8(std::string_view text) {
     return 0;
 }
 
+namespace {
+
+// A file that writes some words in the traditional spelling and others in the current one:
+// one fault naming the first word of each and its line, on the line where the second
+// spelling starts.
+std::optional<ContentFault> mixed_spelling(const std::vector<ContentLine>& lines) {
+    struct Seen {
+        std::string word;
+        int line;
+    };
+    std::optional<Seen> traditional, current;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t k = i % kLinesPerItem;
+        if (k == 2) continue;  // the codes
+        const auto& fields = lines[i].fields;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            if (k == 1 && f % 2 == 0) continue;  // the count and the English glosses
+            const std::string text = cp437(fields[f]);
+            if (!traditional)
+                if (const auto word = first_traditional_only_word(text))
+                    traditional = Seen{*word, lines[i].line_number};
+            if (!current)
+                if (const auto word = first_current_only_word(text))
+                    current = Seen{*word, lines[i].line_number};
+        }
+        if (traditional && current)
+            return ContentFault{lines[i].line_number, static_cast<int>(i / kLinesPerItem) + 1,
+                                "the file mixes the traditional spelling (" +
+                                    quoted(traditional->word) + ", line " +
+                                    std::to_string(traditional->line) + ") and the current one (" +
+                                    quoted(current->word) + ", line " +
+                                    std::to_string(current->line) + "): write it in one"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<ContentFault> check_items(std::string_view text) {
     std::vector<ContentFault> faults;
     // A file saved in another character set has its umlauts wrong throughout: one message.
@@ -860,7 +930,13 @@ std::vector<ContentFault> check_items(std::string_view text) {
     }
     ContentTables tables;
     parse_items(lines, 0, tables);
-    ContentTables working = tables;
+    // A file is checked in its own spelling, which must be one.
+    if (std::optional<ContentFault> mixed = mixed_spelling(lines)) {
+        faults.push_back(*mixed);
+        return faults;
+    }
+    tables.spelling = items_spelling(tables);
+    WorkingTables working = working_tables(tables);
     for (int item = 1; item <= static_cast<int>(whole); ++item) {
         const size_t base = static_cast<size_t>(item - 1) * kLinesPerItem;
         ItemContext ctx{item, false, tables, {}, faults};
