@@ -6,43 +6,37 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "checks/content_reference.h"
 #include "checks/phrases.h"
 #include "grammar/present.h"
 #include "grammar/words.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kWerden = {"",       "werde",  "wirst",  "wird",
-                                                     "werden", "werdet", "werden", "werden"};
-
-bool in(const std::string& word, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
 // Words that open a phrase of their own: the noun after one is no subject or object.
 bool is_preposition(const std::string& word) {
     const std::string w = utf8(lower_first(word));
-    return in(w, {"in",   "im",     "ins",   "an",    "am",    "ans",     "auf",  "aus",
-                  "mit",  "nach",   "bei",   "beim",  "zu",    "zum",     "zur",  "um",
-                  "vor",  "hinter", "neben", "unter", "für",   "gegen",   "ohne", "durch",
-                  "seit", "bis",    "von",   "vom",   "wegen", "während", "über", "zwischen"});
+    return one_of(w, {"in",   "im",     "ins",   "an",    "am",    "ans",     "auf",  "aus",
+                      "mit",  "nach",   "bei",   "beim",  "zu",    "zum",     "zur",  "um",
+                      "vor",  "hinter", "neben", "unter", "für",   "gegen",   "ohne", "durch",
+                      "seit", "bis",    "von",   "vom",   "wegen", "während", "über", "zwischen"});
 }
 
 // A word that may start a sentence without being a noun: a question word or an adverb.
 bool is_sentence_opener(const std::string& word) {
     return is_preposition(word) ||
-           in(utf8(lower_first(word)),
-              {"wann",    "wo",       "warum",    "wie",     "was",     "wer",
-               "wen",     "wem",      "woher",    "wohin",   "weshalb", "wieso",
-               "welche",  "welchen",  "welches",  "welcher", "heute",   "morgen",
-               "gestern", "jetzt",    "hier",     "dort",    "oft",     "immer",
-               "bald",    "manchmal", "abends",   "morgens", "nachts",  "dann",
-               "danach",  "zuerst",   "sonntags", "nie",     "gern",    "gerne"});
+           one_of(utf8(lower_first(word)),
+                  {"wann",    "wo",       "warum",    "wie",     "was",     "wer",
+                   "wen",     "wem",      "woher",    "wohin",   "weshalb", "wieso",
+                   "welche",  "welchen",  "welches",  "welcher", "heute",   "morgen",
+                   "gestern", "jetzt",    "hier",     "dort",    "oft",     "immer",
+                   "bald",    "manchmal", "abends",   "morgens", "nachts",  "dann",
+                   "danach",  "zuerst",   "sonntags", "nie",     "gern",    "gerne"});
 }
 
 // A quantity word that leads a noun in the singular: "viel Tee", "so viele Fische".
 bool is_quantity(const std::string& word) {
-    return in(lower_first(word), {"viel", "wenig", "etwas", "mehr", "so", "zu", "sehr"});
+    return one_of(lower_first(word), {"viel", "wenig", "etwas", "mehr", "so", "zu", "sehr"});
 }
 
 // A determiner in the dative ("dem", "meiner", "einem"): its noun is no object. `passive`: in the
@@ -63,11 +57,12 @@ bool adjective_before_noun(const std::string& word) {
     if (word.empty() || starts_capital(word) || is_preposition(word)) return false;
     for (std::string_view end : {"e", "en", "er", "es", "em"})
         if (word.ends_with(end))
-            return !in(utf8(word),
-                       {"gerne",  "heute",   "gestern", "morgen",  "immer",   "oder",     "aber",
-                        "sehr",   "wieder",  "schon",   "nie",     "hier",    "später",   "früher",
-                        "lieber", "oben",    "unten",   "draußen", "drinnen", "zusammen", "selten",
-                        "vorher", "nachher", "sofort",  "gleich",  "alleine"});
+            return !one_of(
+                utf8(word),
+                {"gerne",  "heute",   "gestern", "morgen",  "immer",   "oder",     "aber",
+                 "sehr",   "wieder",  "schon",   "nie",     "hier",    "später",   "früher",
+                 "lieber", "oben",    "unten",   "draußen", "drinnen", "zusammen", "selten",
+                 "vorher", "nachher", "sofort",  "gleich",  "alleine"});
     return false;
 }
 
@@ -129,12 +124,8 @@ struct Coded {
 // "jeden Tag", "jeden Abend": a time, not an object.
 bool is_time(const Coded& s, size_t start, size_t noun) {
     return lower_first(s.words[start]) == "jeden" &&
-           in(s.words[noun], {"Tag", "Abend", "Morgen", "Mittag", "Monat", "Jahr", "Sonntag",
-                              "Samstag", "Sommer", "Winter", "Herbst", "Nachmittag"});
-}
-
-std::string at(const std::string& form, size_t position) {
-    return position == 0 ? capitalize_first(form) : form;
+           one_of(s.words[noun], {"Tag", "Abend", "Morgen", "Mittag", "Monat", "Jahr", "Sonntag",
+                                  "Samstag", "Sommer", "Winter", "Herbst", "Nachmittag"});
 }
 
 // The first word that is a form of `forms` for some person; the persons it is for.
@@ -143,7 +134,7 @@ Persons find_verb(const Coded& s, const std::function<Words(int)>& forms, size_t
         Persons persons;
         for (int p = 1; p <= 7; ++p)
             for (const std::string& form : forms(p))
-                if (s.words[i] == at(form, i) &&
+                if (s.words[i] == as_at(form, i) &&
                     std::find(persons.begin(), persons.end(), p) == persons.end())
                     persons.push_back(p);
         if (!persons.empty()) {
@@ -162,7 +153,7 @@ Words find_agent(Coded& passive) {
         size_t end = k + 1;
         while (end + 1 < passive.words.size() && passive.open(end + 1) &&
                !starts_capital(passive.words[end]) && !is_pronoun(passive.words[end]) &&
-               !in(passive.words[end], {"mir", "dir", "ihm", "ihnen", "ihr"}))
+               !one_of(passive.words[end], {"mir", "dir", "ihm", "ihnen", "ihr"}))
             ++end;
         passive.mark(k, end, 1);
         return passive.phrase(1).first;
@@ -256,15 +247,11 @@ std::optional<std::string> proposed_codes(const ContentTables& content, int item
     // the participle at the passive's end.
     size_t finite = 0, werden = 0;
     const Persons active_verb = find_verb(
-        active,
-        [&](int p) {
-            Words forms = present_forms(parts, p);
-            for (std::string& form : forms) form = spelled(form, content.spelling);
-            return forms;
-        },
-        finite);
+        active, [&](int p) { return present_forms(parts, p, content.spelling); }, finite);
     const Persons passive_verb = find_verb(
-        passive, [](int p) { return Words{std::string(kWerden[static_cast<size_t>(p)])}; }, werden);
+        passive,
+        [](int p) { return Words{cp437(short_table_lines()[2][static_cast<size_t>(p) - 1])}; },
+        werden);
     if (active_verb.empty() || passive_verb.empty() || passive.words.back() != parts[4])
         return std::nullopt;
     active.mark(finite, finite, 2);

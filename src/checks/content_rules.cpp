@@ -93,10 +93,6 @@ struct ItemContext {
         faults.push_back({lines[k]->line_number, item, message});
     }
     const std::string& part(int k) const { return tables.principal_parts[item][k]; }
-    // A form the grammar builds, in the spelling of the text checked.
-    std::string spelled_form(const std::string& form) const {
-        return spelled(form, tables.spelling);
-    }
 };
 
 // ---- the lines as written ----
@@ -259,17 +255,13 @@ void check_principal_parts(const ItemContext& ctx) {
         if (fields.empty() || v.infinitive != fields[0]) continue;
         std::vector<std::string> parts;
         for (std::string_view part : {v.infinitive, v.present, v.imperfect, v.participle})
-            parts.push_back(utf8(ctx.spelled_form(cp437(part))));
+            parts.push_back(utf8(spelled(cp437(part), ctx.tables.spelling)));
         if (std::equal(fields.begin(), fields.end(), parts.begin(), parts.end())) return;
         accepted += (accepted.empty() ? "" : " or ") +
                     quoted_fields(std::vector<std::string>(parts.begin(), parts.end()));
     }
     if (!accepted.empty() || ctx.built_in)
         ctx.fail(0, "principal parts " + quoted_fields(fields) + " should be " + accepted);
-}
-
-std::string as_at(const std::string& form, size_t position) {
-    return position == 0 ? capitalize_first(form) : form;
 }
 
 // The infinitive without its ending ("erklär", "sammel"), without a separable particle.
@@ -693,14 +685,10 @@ void check_sentence_pair(const ItemContext& ctx, const StoredSentence& active,
     bool agree = true;
     if (parts_sound) {
         const auto parts = t.principal_parts[ctx.item];
-        agree = check_agreement(ctx, {active, subject, doer, active.positions(2).front(),
-                                      [parts, &ctx](int p) {
-                                          Words forms = present_forms(parts, p);
-                                          for (std::string& form : forms)
-                                              form = ctx.spelled_form(form);
-                                          return forms;
-                                      },
-                                      t.active_person[ctx.item]});
+        agree = check_agreement(ctx,
+                                {active, subject, doer, active.positions(2).front(),
+                                 [parts, &t](int p) { return present_forms(parts, p, t.spelling); },
+                                 t.active_person[ctx.item]});
     }
     const Words passive_subject = passive.phrase(3);
     const auto& werden = short_table_lines()[2];

@@ -16,10 +16,6 @@ using cp437_letter::kSmallU;
 
 const Persons kAnyPerson = {1, 2, 3, 4, 5, 6, 7};
 
-bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
 // Stems that take the endings of "ein" (mein, meine, meinem ...).
 constexpr std::array<std::string_view, 9> kEinStems = {"ein", "kein",  "mein", "dein", "sein",
                                                        "ihr", "unser", "eur",  "Ihr"};
@@ -118,6 +114,10 @@ Words split_words(std::string_view text) {
         if (blank == std::string_view::npos) return words;
         text.remove_prefix(blank + 1);
     }
+}
+
+bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 bool is_pronoun(const std::string& word) {

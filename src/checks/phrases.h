@@ -23,6 +23,9 @@ std::string lower_first(std::string word);
 // Whether a word starts with a capital letter, A-Z or a capital umlaut.
 bool starts_capital(std::string_view word);
 
+// Whether a word is one of `words`.
+bool one_of(std::string_view word, std::initializer_list<std::string_view> words);
+
 // Whether a word is a personal pronoun of a subject or object ("ich", "mich", "Sie", "man").
 bool is_pronoun(const std::string& word);
 

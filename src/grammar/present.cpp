@@ -79,3 +79,10 @@ std::vector<std::string> present_forms(const std::array<std::string, 5>& parts, 
             return {};
     }
 }
+
+std::vector<std::string> present_forms(const std::array<std::string, 5>& parts, int person,
+                                       Spelling spelling) {
+    std::vector<std::string> forms = present_forms(parts, person);
+    for (std::string& form : forms) form = spelled(form, spelling);
+    return forms;
+}

@@ -56,3 +56,8 @@ void build_tense(const ContentTables& content, WordLists& words, int item, Tense
 
 // The word with its first character capitalised when it is a small letter a to z, ä, ö or ü.
 std::string capitalize_first(std::string word);
+
+// The word as it stands at `position` of a sentence (0: the first, with its capital).
+inline std::string as_at(const std::string& word, size_t position) {
+    return position == 0 ? capitalize_first(word) : word;
+}
