@@ -1,28 +1,8 @@
 // The results screen at the end of a session, and the grades it shows.
 #pragma once
 
-#include <string>
-
 #include "console/console.h"
-
-// Grade numbers 0 ("Ausgezeichnet! (A+)") to 6 ("Ungenügend (F)"); 7 is not graded.
-constexpr int kNotGraded = 7;
-// A session with fewer items attempted gets no grade at all.
-constexpr int kFewestGradedItems = 5;
-
-struct SessionGrades {
-    int attempted = kNotGraded;        // grade of the number of items attempted
-    int keystroke = kNotGraded;        // grade of the share of right keystrokes
-    int totally_correct = kNotGraded;  // grade of the share of items without a wrong key
-    int final_grade = kNotGraded;      // rounded mean of the three, when all are graded
-};
-
-// Grades a session from its counters; question_number is 21 after the twentieth question.
-SessionGrades grade_session(int correct_keys, int total_keys, int perfect_items,
-                            int question_number);
-
-// The German school-grade text of a grade number (CP437); empty for kNotGraded.
-std::string grade_text(int grade);
+#include "record/grades.h"
 
 // Shows the session's grades over the drill page. Keys typed before the box appears are
 // dropped; the next key pressed closes it and is taken.
