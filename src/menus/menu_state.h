@@ -18,6 +18,7 @@ struct MenuContext {
     Settings& settings;                 // changed in place by the check lists
     std::filesystem::path manual_file;  // the manual the help menu's viewer reads
     std::string items_line;             // the title's last line, for the help menu's Credits
+    std::filesystem::path record_file;  // the learner's record the Progress page sums up
 };
 
 // The key hand-back between the bar and its pop-ups, local to one run of the bar.

@@ -11,6 +11,7 @@
 #include "files/settings.h"
 #include "grammar/words.h"
 #include "menus/menu_state.h"
+#include "record/record.h"
 #include "screens/title.h"
 
 constexpr int kQuestionsPerSession = 20;
@@ -55,6 +56,7 @@ struct Program {
 
     std::filesystem::path settings_file() const { return dir / "passdef"; }
     std::filesystem::path manual_file() const { return dir / "passmanu.doc"; }
+    std::filesystem::path record_file() const { return dir / kRecordFileName; }
 };
 
 // The title's line naming the items the session draws from.
@@ -65,6 +67,6 @@ inline std::string title_items_line(const Program& p) {
 // What the menu bar needs of the program: the console, the current item, the settings
 // it edits, the manual and the title's items line.
 inline MenuContext menu_context(Program& p) {
-    return {p.con,      p.content,       p.question.current_item,
-            p.settings, p.manual_file(), title_items_line(p)};
+    return {p.con,           p.content,           p.question.current_item, p.settings,
+            p.manual_file(), title_items_line(p), p.record_file()};
 }
