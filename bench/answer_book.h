@@ -33,7 +33,7 @@ inline AnswerBook make_answer_book(const std::filesystem::path& settings_file) {
     load_settings(p.settings, settings_file);
     load_content(p.content);
     set_pages(con, 0, 0);
-    const bool passive = blanked_voice(p.settings) == Voice::rodizav;
+    const bool passive = blanked_voice(p.question.direction) == Voice::rodizav;
     AnswerBook book;
     for (int item = 1; item <= kItemCount; ++item) {
         detach_end_marks(p.content, p.words, item);

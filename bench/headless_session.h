@@ -40,7 +40,7 @@ inline char wrong_letter(char right) {
 
 // The letters of the blanks of the question shown.
 inline std::string answer_letters(const Program& p) {
-    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
     std::string letters;
     for (int b = 1; b <= s.blank_count; ++b) letters += s.blanks[b];
     return letters;

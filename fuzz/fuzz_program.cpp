@@ -97,7 +97,7 @@ void check_page(const Page& page, CursorSpot cursor) {
 }
 
 std::string answer_letters(const Program& p) {
-    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
     std::string letters;
     for (int b = 1; b <= s.blank_count && b < static_cast<int>(s.blanks.size()); ++b)
         letters += s.blanks[b];

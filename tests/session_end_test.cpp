@@ -15,7 +15,7 @@ bool shows_exit_question(const Page& page) {
 
 // The letters of every blank of the current question, in order.
 std::vector<ScriptStep> right_answer(const Program& p) {
-    const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
     std::vector<ScriptStep> keys;
     for (int b = 1; b <= s.blank_count; ++b)
         for (char c : s.blanks[b]) keys.push_back({std::string(1, c)});

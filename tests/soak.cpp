@@ -105,7 +105,7 @@ struct Soak {
     }
 
     void answer() {
-        const Sentence& s = sentence_of(p.words, blanked_voice(p.settings));
+        const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
         for (int b = 1; b <= s.blank_count; ++b)
             for (char c : s.blanks[b]) send(std::string(1, c));
     }

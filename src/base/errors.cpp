@@ -21,3 +21,18 @@ FileFault read_fault(int error) {
             return FileFault::access_error;
     }
 }
+
+FileFault write_fault(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return FileFault::disk_full;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileFault::permission_denied;
+        default:
+            return FileFault::access_error;
+    }
+}

@@ -60,6 +60,10 @@ inline std::string fault_message(FileFault fault, const std::filesystem::path& f
 // ENODEV: something else that is no regular file).
 FileFault read_fault(int error);
 
+// The fault a failed write reports: a full disk, a file or folder this user may not write
+// (a read-only file system too), or any other failure of the system.
+FileFault write_fault(int error);
+
 // An error that ends the program; what() is the message, for a file its fault and the
 // file it concerns, for example "File not found: passdef".
 struct FatalError : std::runtime_error {

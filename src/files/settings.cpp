@@ -102,21 +102,8 @@ double number_value(std::string_view item) {
     throw FatalError(fault, file);
 }
 
-FileFault write_fault(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return FileFault::disk_full;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return FileFault::permission_denied;
-        case kNotItsKind:
-            return FileFault::not_settings;
-        default:
-            return FileFault::access_error;
-    }
+FileFault settings_write_fault(int error) {
+    return error == kNotItsKind ? FileFault::not_settings : write_fault(error);
 }
 
 // Whether the bytes read of a file are a settings file, whole or cut short: one that holds
@@ -192,7 +179,7 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
         struct stat link {};
         // A link that leads nowhere: its file is gone, and no file is made at its end.
         if (error == ENOENT && ::lstat(file.c_str(), &link) == 0) fail(FileFault::not_found, file);
-        if (error != ENOENT) fail(write_fault(error), file);
+        if (error != ENOENT) fail(settings_write_fault(error), file);
     }
     if (exists && !S_ISREG(old.st_mode))
         fail(read_fault(S_ISDIR(old.st_mode) ? EISDIR : ENODEV), file);
@@ -213,5 +200,5 @@ void save_settings(const Settings& settings, const std::filesystem::path& file) 
     }
     const int error =
         replace_file(target, text, exists ? &old : nullptr, {kSettingsFileLimit, holds_settings});
-    if (error != 0) fail(write_fault(error), file);
+    if (error != 0) fail(settings_write_fault(error), file);
 }

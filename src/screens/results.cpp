@@ -19,10 +19,13 @@ constexpr ResultRow kResultRows[] = {
     {20, "Final Grade:", &SessionGrades::final_grade},
 };
 
+// Characters a note has, from column 12 to the frame's inner edge.
+constexpr size_t kNoteWidth = 62;
+
 }  // namespace
 
 void show_results(Console& con, int correct_keys, int total_keys, int perfect_items,
-                  int question_number) {
+                  int question_number, std::string_view record_note) {
     const SessionGrades grades =
         grade_session(correct_keys, total_keys, perfect_items, question_number);
     Overlay box(con, kDrillPage, kTopPage);
@@ -39,9 +42,15 @@ void show_results(Console& con, int correct_keys, int total_keys, int perfect_it
     }
     locate(con, 18, 12);
     put_text(con, repeated(cp437("─"), 42));
+    // The notes fill the box's last rows from the bottom up.
+    int note_row = 22;
+    if (!record_note.empty()) {
+        locate(con, note_row--, 12);
+        put_text(con, record_note.substr(0, kNoteWidth));
+    }
     if (question_number - 1 < kFewestGradedItems) {
         // Four empty grade lines would look like a fault without a word why.
-        locate(con, 22, 12);
+        locate(con, note_row, 12);
         put_text(con, "At least " + std::to_string(kFewestGradedItems) +
                           " items are needed for a grade.");
     }

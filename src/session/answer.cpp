@@ -166,6 +166,7 @@ bool enter_answer(Program& p, char first_key, Voice voice) {
 
 void show_answer(Program& p, Voice voice) {
     Console& con = p.con;
+    p.scores.answer_shown = true;
     const Sentence& sentence = sentence_of(p.words, voice);
     const SentencePanel& panel = sentence_panel(voice);
     set_color(con, panel.words);

@@ -4,6 +4,7 @@
 
 #include "screens/title.h"
 #include "session/question.h"
+#include "session/recording.h"
 #include "session/session_end.h"
 #include "ui/drill_frame.h"
 #include "ui/overlay.h"
@@ -25,6 +26,7 @@ void start_session(Program& p) {
     seed_random(con, seconds_since_midnight(con));
     p.session.item_used.fill(false);
     draw_session_items(p);
+    begin_session_record(p);
 
     clear_screen(con);
     draw_drill_screen(con);

@@ -29,13 +29,25 @@ struct QuestionState {
     int current_item = 1;                  // item of the question, 1..item_count
     int modal_choice = 1;                  // 1 sollen, 2 können, 3 müssen (modal tense)
     Tense current_tense = Tense::present;  // the tense both sentences are in
+    // Which sentence the learner writes: the settings' choice, or the one a missed item
+    // of the record is asked again in.
+    Direction direction = Direction::active_to_rodizav;
 };
 
 struct ScoreState {
-    int correct_keys = 0;     // judged keystrokes that were right
-    int total_keys = 0;       // all judged keystrokes
-    int perfect_items = 0;    // items finished without a wrong key
-    bool item_fault = false;  // the current item had a wrong key or a shown answer
+    int correct_keys = 0;       // judged keystrokes that were right
+    int total_keys = 0;         // all judged keystrokes
+    int perfect_items = 0;      // items finished without a wrong key
+    bool item_fault = false;    // the current item had a wrong key or a shown answer
+    bool answer_shown = false;  // F10 showed the current item's answer
+};
+
+// The session as the learner's record keeps it, filled as its questions end.
+struct RecordState {
+    SessionEntry entry;         // the session, and its questions ended so far
+    size_t written = 0;         // questions of `entry` already in the record
+    int right_at_question = 0;  // the session's right keystrokes when this question began
+    int total_at_question = 0;  // its judged keystrokes then
 };
 
 struct Program {
@@ -53,6 +65,7 @@ struct Program {
     SessionState session;
     QuestionState question;
     ScoreState scores;
+    RecordState record;
 
     std::filesystem::path settings_file() const { return dir / "passdef"; }
     std::filesystem::path manual_file() const { return dir / "passmanu.doc"; }

@@ -6,6 +6,7 @@
 #include "content/sentence_rows.h"
 #include "menus/menu_bar.h"
 #include "session/answer.h"
+#include "session/recording.h"
 #include "session/session_end.h"
 #include "ui/commands.h"
 #include "ui/drill_frame.h"
@@ -127,8 +128,9 @@ void draw_sentence(Program& p, Voice voice, bool carries_blanks) {
 // Steps to the next allowed tense; after one round at most it is back where it started.
 // Whether the current item's passive is too long for the tenses that add verbs at its end.
 bool item_is_long(const Program& p) {
-    return static_cast<int>(sentence_text(p.content.rodizav_sentence[p.question.current_item])
-                                .size()) > kLongPassive;
+    return static_cast<int>(
+               sentence_text(p.content.rodizav_sentence[p.question.current_item]).size()) >
+           kLongPassive;
 }
 
 // Up and Down: the next allowed tense in that direction that the item's sentences fit;
@@ -149,7 +151,7 @@ void step_tense(Program& p, int direction) {
 // The terminal's cursor on the first blank of the sentence that carries the blanks, where
 // the first letter goes; hidden when there is no blank.
 void show_cursor_on_first_blank(Program& p) {
-    const Voice voice = blanked_voice(p.settings);
+    const Voice voice = blanked_voice(p.question.direction);
     const Sentence& s = sentence_of(p.words, voice);
     if (s.blank_count == 0) {
         hide_cursor(p.con);
@@ -161,15 +163,17 @@ void show_cursor_on_first_blank(Program& p) {
 // The answer entry of the question, for the sentence that carries the blanks.
 QuestionEnd answer(Program& p, char first_key) {
     p.scores.item_fault = false;
-    if (enter_answer(p, first_key, blanked_voice(p.settings))) return QuestionEnd::escaped;
+    if (enter_answer(p, first_key, blanked_voice(p.question.direction)))
+        return QuestionEnd::escaped;
     finish_item(p);
+    end_question_record(p);
     return QuestionEnd::finished;
 }
 
 }  // namespace
 
-Voice blanked_voice(const Settings& settings) {
-    return settings.direction == Direction::active_to_rodizav ? Voice::rodizav : Voice::active;
+Voice blanked_voice(Direction direction) {
+    return direction == Direction::active_to_rodizav ? Voice::rodizav : Voice::active;
 }
 
 bool blank_switch(const Settings& settings, int category) {
@@ -234,7 +238,7 @@ void draw_question(Program& p) {
     split_sentences(p.content, p.words, q.current_item);
     build_tense(p.content, p.words, q.current_item, q.current_tense, q.modal_choice);
     if (p.settings.labels) draw_labels(p);
-    const Voice blanked = blanked_voice(p.settings);
+    const Voice blanked = blanked_voice(p.question.direction);
     draw_sentence(p, Voice::active, blanked == Voice::active);
     draw_sentence(p, Voice::rodizav, blanked == Voice::rodizav);
     draw_clock_box(con, p.settings.clock);
@@ -245,7 +249,9 @@ QuestionEnd ask_question(Program& p) {
     draw_voice_panels(con);
     draw_question_box(con, p.session.question_number);
     p.question.current_item = p.session.session_items[p.session.question_number];
+    p.question.direction = p.settings.direction;
     choose_tense_and_modal(p);
+    begin_question_record(p);
     draw_question(p);
 
     bool drop_waiting_keys = true;
@@ -256,14 +262,19 @@ QuestionEnd ask_question(Program& p) {
         Command key = read_command(con);
         hide_cursor(con);
         switch (key.kind) {
-            case CommandKind::open_menu:
+            case CommandKind::open_menu: {
+                const Direction chosen = p.settings.direction;
                 open_menu_bar(menu_context(p), key.menu_item);
+                // A direction chosen in the options applies at once, to this question too.
+                if (p.settings.direction != chosen) p.question.direction = p.settings.direction;
                 draw_question(p);
                 break;
+            }
             case CommandKind::show_answer:
                 p.scores.item_fault = false;
-                show_answer(p, blanked_voice(p.settings));
+                show_answer(p, blanked_voice(p.question.direction));
                 finish_item(p);
+                end_question_record(p);
                 return QuestionEnd::finished;
             case CommandKind::previous:
             case CommandKind::next: {

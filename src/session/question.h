@@ -17,7 +17,7 @@ void choose_tense_and_modal(Program& p);
 // grammar labels, blanks and the clock box.
 void draw_question(Program& p);
 
-// The voice whose sentence carries the blanks.
-Voice blanked_voice(const Settings& settings);
+// The voice whose sentence carries the blanks when the learner writes in `direction`.
+Voice blanked_voice(Direction direction);
 // True when words of category 1..3 are blanked.
 bool blank_switch(const Settings& settings, int category);

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -1025,12 +1027,11 @@ TEST_F(ProgramTest, ReadOnlySettingsFileIsReportedAndLeftAlone) {
     EXPECT_EQ(file_bytes(passdef), bytes_before);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, 0444u);
-    int entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 2) << "passdef and passmanu.doc only";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"passdef", "passmanu.doc", "passlog"}))
+        << "no save left behind: the settings, the manual and the session's record only";
 }
 
 struct NoTerminalCase {
