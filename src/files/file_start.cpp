@@ -40,32 +40,42 @@ int kind_error(const struct stat& st) {
 
 }  // namespace
 
-FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
-    FileStart start;
+int open_regular_file(const std::filesystem::path& file, int& error) {
     // Only a regular file is opened: a device is never opened (some act on an open) and a
     // pipe never waited on.
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) {
-        start.error = errno;
-        return start;
+        error = errno;
+        return -1;
     }
-    if ((start.error = kind_error(st)) != 0) return start;
+    if ((error = kind_error(st)) != 0) return -1;
     // Non-blocking and checked again once open: something swapped in since the look above
     // is neither waited on nor read.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        start.error = errno;
-        return start;
+        error = errno;
+        return -1;
     }
-    if (::fstat(fd, &st) != 0) {
-        start.error = errno;
-    } else if ((start.error = kind_error(st)) == 0) {
-        start.error = read_bounded(fd, limit, start.bytes);
-        start.cut = start.bytes.size() > limit;
-        if (start.cut) start.bytes.resize(limit);
-        if (std::string_view(start.bytes).starts_with(kByteOrderMark))
-            start.bytes.erase(0, kByteOrderMark.size());
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else
+        error = kind_error(st);
+    if (error != 0) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
+}
+
+FileStart read_file_start(const std::filesystem::path& file, size_t limit) {
+    FileStart start;
+    const int fd = open_regular_file(file, start.error);
+    if (fd < 0) return start;
+    start.error = read_bounded(fd, limit, start.bytes);
+    start.cut = start.bytes.size() > limit;
+    if (start.cut) start.bytes.resize(limit);
+    if (std::string_view(start.bytes).starts_with(kByteOrderMark))
+        start.bytes.erase(0, kByteOrderMark.size());
     ::close(fd);
     if (start.error != 0) start.bytes.clear();
     return start;

@@ -18,6 +18,11 @@ struct FileStart {
 // pipe is never waited on and a device never opened.
 FileStart read_file_start(const std::filesystem::path& file, size_t limit);
 
+// Opens `file` for reading, following a link, only when it is a regular file: the
+// descriptor, or -1 with `error` set (EISDIR: a folder; ENODEV: a pipe, a socket or a
+// device, which is never opened or waited on).
+int open_regular_file(const std::filesystem::path& file, int& error);
+
 // Reads `fd`, a regular file, from its start into `text`, one byte past `limit` at most,
 // without moving its offset; 0 or the error number.
 int read_bounded(int fd, size_t limit, std::string& text);
