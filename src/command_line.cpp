@@ -17,6 +17,7 @@
 #include "content/content_text.h"
 #include "files/file_start.h"
 #include "files/settings.h"
+#include "record/record_read.h"
 
 // The data files of data/, built in by the build.
 extern const char kShippedPassdef[];
@@ -34,29 +35,27 @@ constexpr size_t kMaxFaultsShown = 50;
 
 constexpr const char* kUsage =
     "Usage: satzwandlerei [--items FILE]\n"
-    "       satzwandlerei --check FILE | --template | --init | --help | --version\n"
+    "       satzwandlerei --check FILE | --history [PATH] | --template | --init\n"
+    "       satzwandlerei --help | --version\n"
     "\n"
     "A full-screen drill for learners of German: turn sentences between the active\n"
-    "and the passive voice in seven tenses, typing the missing letters. It needs a\n"
-    "terminal of at least 80 x 25 cells and is driven by the keyboard alone.\n"
-    "\n"
-    "It runs in the current folder, which holds its settings file passdef and its\n"
-    "manual passmanu.doc. Set up a folder of your own once with --init, then start\n"
-    "the drill there with no options.\n"
+    "and the passive voice in seven tenses, typing the missing letters (in a terminal\n"
+    "of 80 x 25 cells at least). It runs in the current folder, with its settings\n"
+    "passdef, its manual passmanu.doc and the learner's record passlog: set up a\n"
+    "folder once with --init, then start the drill there with no options.\n"
     "\n"
     "Options:\n"
-    "  --items FILE  drill the 20 to 999 items of a teacher's FILE in place of the\n"
-    "                built-in ones; each fault in FILE is named, and nothing starts\n"
-    "  --check FILE  check FILE as --items does and print every item in all nine\n"
-    "                forms the drill can show, without starting the drill\n"
-    "  --template    print a file of items to copy: one worked item, one to fill in\n"
-    "  --init        write the shipped passdef and passmanu.doc into the current\n"
-    "                folder, keeping any file of that name already there, and end\n"
-    "  -h, --help    show this help and end\n"
-    "  --version     show the version and end\n"
+    "  --items FILE      drill a teacher's FILE of 20 to 999 items in place of the\n"
+    "                    built-in ones; a fault in FILE is named, and nothing starts\n"
+    "  --check FILE      check FILE as --items does and print every item in all\n"
+    "                    nine forms the drill can show, without starting the drill\n"
+    "  --history [PATH]  sum up the sessions kept in passlog (or in PATH)\n"
+    "  --template        print a file of items to copy: a worked item, one to fill in\n"
+    "  --init            write passdef and passmanu.doc here, never over a file\n"
+    "  -h, --help        show this help and end; --version shows the version\n"
     "\n"
-    "The keys are explained in the program (F1 Help, and Read Manual there, which\n"
-    "shows passmanu.doc) and in the manual page: man 6 satzwandlerei\n";
+    "The keys are explained by F1 Help in the program, which also shows the manual\n"
+    "passmanu.doc, and in the manual page: man 6 satzwandlerei\n";
 
 struct ShippedFile {
     const char* name;
@@ -122,7 +121,8 @@ TextOut descriptor_out(int fd) {
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
     bool help = false, version = false, init = false, print_template = false, options_ended = false;
-    std::string check_file, items_file;
+    bool history = false;
+    std::string check_file, items_file, record_file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!options_ended && arg == "--") {
@@ -135,6 +135,11 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
             init = true;
         } else if (!options_ended && arg == "--template") {
             print_template = true;
+        } else if (!options_ended && arg == "--history") {
+            history = true;
+            // Its PATH may be left out: the next argument is one unless it is an option.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0')
+                record_file = argv[++i];
         } else if (!options_ended && (arg == "--items" || arg == "--check")) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
                 return {Action::usage, "option '" + std::string(arg) + "' needs a FILE", {}};
@@ -150,6 +155,7 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     if (init) return {Action::init, {}, {}};
     if (print_template) return {Action::print_template, {}, {}};
     if (!check_file.empty()) return {Action::check, {}, check_file};
+    if (history) return {Action::history, {}, {}, record_file};
     return {Action::run, {}, items_file};
 }
 
@@ -205,6 +211,13 @@ int perform(const CommandLine& command, TextOut& out, TextOut& err,
                        ". Each in all nine forms, active above passive:\n\n";
             for (int item = 1; item <= items->item_count; ++item) out << item_forms(*items, item);
             break;
+        }
+        case Action::history: {
+            const bool named = !command.record_file.empty();
+            const std::filesystem::path file =
+                named ? std::filesystem::path(command.record_file) : folder / kRecordFileName;
+            return show_history(file, named ? command.record_file : std::string(kRecordFileName),
+                                std::time(nullptr), out, err);
         }
         case Action::usage:
             err << std::string(kProgram) + ": " + command.error + "\nTry '" + kProgram +
@@ -271,4 +284,178 @@ std::string fatal_error_hint(const FatalError& error, const std::filesystem::pat
             return "Let this user read " + name + ", or move it away and run " + init + ".";
     }
     return {};
+}
+
+namespace {
+
+// A CP437 text made `width` characters wide with blanks after it.
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+// A CP437 text made `width` characters wide with blanks before it.
+std::string right_aligned(const std::string& text, size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// A CP437 name no wider than `width`: a longer one keeps its start and its end (the
+// extension that says what it is) around a "~".
+std::string cut_in_middle(const std::string& name, size_t width) {
+    if (name.size() <= width) return name;
+    const size_t tail = (width - 1) / 2;
+    return name.substr(0, width - 1 - tail) + "~" + name.substr(name.size() - tail);
+}
+
+// The words of a text, split at its blanks.
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    while (!text.empty()) {
+        const size_t end = text.find(' ');
+        if (end != 0) words.emplace_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return words;
+}
+
+// `pieces`, each kept whole, joined by blanks into lines of at most `width` characters,
+// each ended by LF.
+std::string wrapped(const std::vector<std::string>& pieces, size_t width) {
+    std::string text, line;
+    for (const std::string& piece : pieces) {
+        if (!line.empty() && line.size() + 1 + piece.size() > width) {
+            text += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += piece;
+    }
+    return line.empty() ? text : text + line + "\n";
+}
+
+std::string wrapped(std::string_view text, size_t width) {
+    return wrapped(words_of(text), width);
+}
+
+// The width of a terminal's line, which the printed text keeps to.
+constexpr size_t kLineWidth = 80;
+
+// The widths of the table of sessions: date, items, tenses, attempted, and the four grades.
+constexpr size_t kDateWidth = 16, kItemsWidth = 14, kAttemptedWidth = 9;
+constexpr size_t kGradeWidths[] = {6, 4, 7, 0};
+
+// One row of the table of sessions, made in CP437 and given out in UTF-8 without blanks
+// at its end, ended by LF.
+std::string session_row(const std::string& date, const std::string& items,
+                        const std::string& tenses, const std::string& attempted,
+                        const std::array<std::string, 4>& grades) {
+    std::string row = padded(date, kDateWidth) + "  " + padded(items, kItemsWidth) + "  " +
+                      padded(tenses, kTenseCount) + "  " +
+                      right_aligned(attempted, kAttemptedWidth) + " ";
+    for (size_t g = 0; g < grades.size(); ++g) row += " " + padded(grades[g], kGradeWidths[g]);
+    return utf8(row.substr(0, row.find_last_not_of(' ') + 1)) + "\n";
+}
+
+// The tenses switched on, each as its number in the tense list, "-" for one off: "12-4--7".
+std::string tense_marks(const TenseSet& tenses) {
+    std::string marks;
+    for (Tense t : kTenses) marks += tenses[t] ? static_cast<char>('0' + tense_number(t)) : '-';
+    return marks;
+}
+
+std::string sessions_table(const std::vector<SessionEntry>& sessions) {
+    std::string text;
+    if (sessions.size() == static_cast<size_t>(kSessionsSummed))
+        text = "The last " + std::to_string(kSessionsSummed) + " sessions, the newest last:\n";
+    else if (sessions.size() == 1)
+        text = "The one session so far:\n";
+    else
+        text = "The " + std::to_string(sessions.size()) + " sessions so far, the newest last:\n";
+    text +=
+        session_row("date", "items", "tenses", "attempted", {"number", "keys", "correct", "final"});
+    for (const SessionEntry& s : sessions) {
+        // The start as the drill wrote it, in its own time zone: "2026-12-15 09:30".
+        const std::string date = s.started.substr(0, 10) + " " + s.started.substr(11, 5);
+        const SessionGrades& g = s.grades;
+        text += session_row(date, cut_in_middle(cp437(shown_text(s.items)), kItemsWidth),
+                            tense_marks(s.tenses), std::to_string(s.attempted),
+                            {grade_letter(g.attempted), grade_letter(g.keystroke),
+                             grade_letter(g.totally_correct), grade_letter(g.final_grade)});
+    }
+    // A tense's number and name stay on one line.
+    std::vector<std::string> legend = words_of("Tenses by their place in the tense list:");
+    for (Tense t : kTenses)
+        legend.push_back(std::to_string(tense_number(t)) + " " + std::string(tense_info(t).name) +
+                         (t == kTenses.back() ? "." : ","));
+    for (std::string& word : words_of("Grades of the results box: number attempted, keystroke "
+                                      "score, totally correct score, final grade; \"-\" for none."))
+        legend.push_back(std::move(word));
+    return text + wrapped(legend, kLineWidth);
+}
+
+// Widths of the shares: their label, and the first share.
+constexpr size_t kShareLabelWidth = 20, kShareWidth = 21;
+
+// "96 % of 240", or "-" when there was nothing to count.
+std::string share_text(const Share& share) {
+    const std::optional<int> p = percent(share);
+    if (!p) return "  -";
+    return right_aligned(std::to_string(*p), 3) + " % of " + std::to_string(share.whole);
+}
+
+std::string share_row(std::string_view label, const PracticeShares& shares) {
+    return padded(std::string(label), kShareLabelWidth) +
+           padded(share_text(shares.right_keys), kShareWidth) + share_text(shares.perfect_items) +
+           "\n";
+}
+
+std::string shares_table(const RecordSummary& summary) {
+    std::string text =
+        "\n" + padded("The last " + std::to_string(kDaysSummed) + " days", kShareLabelWidth) +
+        padded("right keystrokes", kShareWidth) + "perfect items\n";
+    for (Tense t : kTenses) text += share_row(tense_info(t).name, shares_of(summary, t));
+    text += "\n";
+    for (Direction d : kDirections) text += share_row(direction_name(d), shares_of(summary, d));
+    return text;
+}
+
+std::string missed_list(const std::vector<MissedItem>& missed) {
+    const std::string days = "the last " + std::to_string(kDaysSummed) + " days";
+    if (missed.empty()) return "\nNo wrong keys in " + days + ".\n";
+    std::string text = "\nThe items with the most wrong keys in " + days + ":\n";
+    text += "wrong keys  item\n";
+    for (const MissedItem& m : missed)
+        text += right_aligned(std::to_string(m.wrong_keys), 10) + "  " + shown_text(m.items) + " " +
+                std::to_string(m.item) + ": " + utf8(m.sentence) + "\n";
+    return text;
+}
+
+}  // namespace
+
+int show_history(const std::filesystem::path& file, const std::string& name, std::time_t now,
+                 TextOut& out, TextOut& err) {
+    const RecordSummary summary = summarize_record(file, now);
+    const std::string shown_name = shown_text(name);
+    if (summary.read.error == ENOENT) {
+        out << "No record yet: " + shown_name + "\n" +
+                   wrapped(
+                       "A record starts with a finished session: when its results box "
+                       "appears, the session is added to " +
+                           std::string(kRecordFileName) + " in the folder the drill runs in.",
+                       80);
+        return finish_output(out, err);
+    }
+    if (const std::string trouble = record_trouble(summary.read, shown_name); !trouble.empty()) {
+        err << trouble + "\n";
+        return kExitFileError;
+    }
+    if (summary.sessions.empty()) {
+        out << "No session in " + shown_name + " yet.\n";
+    } else {
+        out << sessions_table(summary.sessions);
+        out << shares_table(summary);
+        out << missed_list(summary.most_missed);
+    }
+    out << "\nLines skipped as unreadable: " + std::to_string(summary.read.skipped) + "\n";
+    return finish_output(out, err);
 }

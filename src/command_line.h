@@ -2,6 +2,7 @@
 // touches the terminal; main() starts the drill only for Action::run.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
 enum class Action {
     run,             // no options, or --items FILE: the drill
     check,           // --check FILE
+    history,         // --history [PATH]
     help,            // --help
     version,         // --version
     init,            // --init
@@ -29,6 +31,8 @@ struct CommandLine {
     Action action = Action::run;
     std::string error;       // for Action::usage: what was wrong, naming the argument
     std::string items_file;  // for Action::run and Action::check: a file of items, or ""
+    // For Action::history: the record named, or "" for passlog in the folder.
+    std::string record_file = {};
 };
 
 CommandLine parse_command_line(int argc, const char* const argv[]);
@@ -46,6 +50,14 @@ int perform(const CommandLine& command, TextOut& out, TextOut& err,
 // the built-in short tables with the file's items, and kExitOk is returned; otherwise each
 // fault is one line on `err` ("lesson3.txt:17: item 4: ...") and kExitFileError is.
 int load_items_file(const std::string& file, ContentTables& items, TextOut& err);
+
+// Prints the summary of the record `file` at `now` on `out` (the last sessions, the shares
+// of the last days by tense and direction, the items missed most, the lines skipped),
+// naming it `name` as given; kExitOk, also for a record not there yet (said with how one
+// starts), or kExitFileError for a file that is no record or cannot be read (said on
+// `err`).
+int show_history(const std::filesystem::path& file, const std::string& name, std::time_t now,
+                 TextOut& out, TextOut& err);
 
 // Writes each shipped data file into `folder` where no file of that name exists, saying
 // what it wrote and what it kept. Returns kExitOk, or kExitFileError after an error or

@@ -283,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"FormatLineWithoutLineBreak",
                  [](const auto& f) { write_file(f, std::string(kRecordFormatLine)); }, 0, false,
                  ""},
-        FileCase{"Empty", [](const auto& f) { write_file(f, ""); }, 0, true,
+        // A record yet to begin, as the writer takes it.
+        FileCase{"Empty", [](const auto& f) { write_file(f, ""); }, 0, false, ""},
+        FileCase{"BlankLine", [](const auto& f) { write_file(f, "\n"); }, 0, true,
                  "Not a record file: passlog"},
         FileCase{"OtherText", [](const auto& f) { write_file(f, "# notes\nbuy milk\n"); }, 0, true,
                  "Not a record file: passlog"},

@@ -375,7 +375,6 @@ RecordRead read_record(const std::filesystem::path& file,
     }
     ::close(fd);
     cutter.finish();
-    if (first && read.error == 0) read.not_record = true;  // an empty file
     read.skipped += cutter.overlong_lines;
     return read;
 }

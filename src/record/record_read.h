@@ -68,7 +68,8 @@ inline bool record_was_read(const RecordRead& read) {
 
 // Reads the record `file` from its start, a chunk at a time, and hands each line that can
 // be read to `each_line` in the file's order. Only a regular file is read; its first line
-// must be kRecordFormatLine. Header lines are passed over; any other line that cannot be
+// must be kRecordFormatLine, unless it is empty (a record yet to begin, as the writer
+// takes it). Header lines and blank lines are passed over; any other line that cannot be
 // read is counted in `skipped`.
 RecordRead read_record(const std::filesystem::path& file,
                        const std::function<void(const RecordLine&)>& each_line);
