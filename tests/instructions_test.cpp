@@ -21,26 +21,26 @@ TEST(Instructions, ThreePagesEachReplacingTheOneBefore) {
 
     ASSERT_EQ(waits.size(), 3u) << "one key press for each page";
     for (const Page& page : waits) {
-        EXPECT_EQ(text_of(page, 8, 33, 12), "Instructions");
-        EXPECT_EQ(cell_of(page, 8, 33), cell_in(ColorRole::frame_text, 'I'));
-        EXPECT_EQ(text_of(page, 7, 3, 1), "┌");
-        EXPECT_EQ(text_of(page, 23, 78, 1), "┘");
+        EXPECT_EQ(text_of(page, 9, 33, 12), "Instructions");
+        EXPECT_EQ(cell_of(page, 9, 33), cell_in(ColorRole::frame_text, 'I'));
+        EXPECT_EQ(text_of(page, 8, 3, 1), "┌");
+        EXPECT_EQ(text_of(page, 24, 78, 1), "┘");
         EXPECT_EQ(text_of(page, 25, 30, 25), "Press any key to continue");
         EXPECT_EQ(cell_of(page, 25, 30), cell_in(ColorRole::band_prompt, 'P'));
         EXPECT_EQ(text_of(page, 3, 1, 10), "  Credits ") << "the popup page around the box";
     }
-    EXPECT_EQ(text_of(waits[0], 10, 4, 20), "  The program is des");
-    EXPECT_EQ(cell_of(waits[0], 10, 6), cell_in(ColorRole::frame_text, 'T'));
-    EXPECT_EQ(text_of(waits[0], 19, 4, 43), "list, left/right to move along the menu bar");
-    EXPECT_EQ(text_of(waits[1], 17, 4, 51), "   Martin Durrell, Hammer's German Grammar and Usag");
-    EXPECT_EQ(text_of(waits[1], 20, 4, 30), std::string(21, ' ') + "Abingdon ");
-    EXPECT_EQ(text_of(waits[2], 19, 4, 40), "   To type German letters:  ALT + a = ä ");
+    EXPECT_EQ(text_of(waits[0], 11, 4, 20), "  The program is des");
+    EXPECT_EQ(cell_of(waits[0], 11, 6), cell_in(ColorRole::frame_text, 'T'));
+    EXPECT_EQ(text_of(waits[0], 20, 4, 43), "list, left/right to move along the menu bar");
+    EXPECT_EQ(text_of(waits[1], 18, 4, 51), "   Martin Durrell, Hammer's German Grammar and Usag");
+    EXPECT_EQ(text_of(waits[1], 21, 4, 30), std::string(21, ' ') + "Abingdon ");
+    EXPECT_EQ(text_of(waits[2], 20, 4, 40), "   To type German letters:  ALT + a = ä ");
     // Nothing of an earlier page shows through a later one, blank rows included.
     for (int p = 1; p < 3; ++p)
-        for (int row = 10; row <= 22; ++row)
+        for (int row = 11; row <= 23; ++row)
             EXPECT_EQ(text_of(waits[p], row, 77, 1), " ") << p << " " << row;
-    EXPECT_EQ(text_of(waits[1], 14, 4, 74), std::string(74, ' '));
-    EXPECT_EQ(text_of(waits[2], 22, 55, 23), std::string(23, ' ')) << "page 1's longer line";
+    EXPECT_EQ(text_of(waits[1], 15, 4, 74), std::string(74, ' '));
+    EXPECT_EQ(text_of(waits[2], 23, 55, 23), std::string(23, ' ')) << "page 1's longer line";
     // Back to the popup page, untouched, and no key taken.
     EXPECT_EQ(con.visible_page, 1);
     EXPECT_EQ(con.active_page, 1);

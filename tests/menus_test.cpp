@@ -4,6 +4,7 @@
 #include "golden.h"
 #include "menus/menu_bar.h"
 #include "program_run.h"
+#include "screens/help_menu.h"
 #include "session/question.h"
 #include "settings_lines.h"
 
@@ -213,11 +214,12 @@ TEST(MenuBar, RightAndLeftWalkTheBarWithWrapAround) {
     ASSERT_EQ(run.waits.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(highlight_of(run.waits[i]), expected[i]) << "wait " << i;
-    // Item 1's box is rows 2-6, columns 1-18, with nothing of the Options box left.
+    // Item 1's box is rows 2 to 3 + its entries, columns 1-18, with nothing of the Options
+    // box left.
     const Page& help = run.waits[2];
     EXPECT_EQ(text_of(help, 1, 1, 10), " f1 Help  ");
     EXPECT_EQ(text_of(help, 2, 1, 18), "┌────────────────┐");
-    EXPECT_EQ(text_of(help, 6, 1, 18), "└────────────────┘");
+    EXPECT_EQ(text_of(help, 3 + help_entry_count(), 1, 18), "└────────────────┘");
     EXPECT_EQ(cell_of(help, 1, 68), cell_of(run.waits[0], 1, 68));
     EXPECT_EQ(text_of(help, 3, 63, 18), text_of(run.waits[0], 3, 63, 18));
     EXPECT_EQ(text_of(run.waits[1], 1, 68, 13), "  f8 Options ");
@@ -279,9 +281,10 @@ TEST(MenuBar, FunctionKeyThatEndsAListOpensItsItemAtOnce) {
         EXPECT_EQ(highlight_of(run.waits[i]), expected[i]) << "wait " << i;
 }
 
-// The help menu item highlighted on a page: 1 Credits, 2 Instructions, 3 Read Manual.
+// The help menu item highlighted on a page: 1 Credits, 2 Instructions, 3 Read Manual,
+// 4 Progress.
 int help_selected(const Page& page) {
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= help_entry_count(); ++i)
         if (cell_of(page, i + 2, 2) == cell_in(ColorRole::selected_row)) return i;
     return 0;
 }
@@ -290,16 +293,17 @@ bool shows_help_menu(const Page& page) {
     return text_of(page, 3, 2, 16) == " Credits        " && help_selected(page) != 0;
 }
 
-TEST(HelpMenu, SelectionMovesWithinTheThreeItems) {
+TEST(HelpMenu, SelectionMovesWithinItsEntries) {
     struct Case {
-        const char* keys;
+        std::string keys;
         int selected;
     };
     const Case cases[] = {
         {"F1", 1},
         {"F1 Up", 1},
         {"F1 Down", 2},
-        {"F1 Down Down Down", 3},
+        {"F1" + times(help_entry_count() - 1, "Down"), help_entry_count()},
+        {"F1" + times(help_entry_count() + 1, "Down"), help_entry_count()},
         {"F1 Down Down Up", 2},
         {"F1 Down x 5 Space Home End F10", 2},
         {"F1 Down Down F6", 1},  // F6 closes the menu and the bar opens Help anew

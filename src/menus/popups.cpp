@@ -92,6 +92,6 @@ void show_verb_forms(const MenuContext& menu, MenuKeys& keys) {
 }
 
 void help_box(const MenuContext& menu, MenuKeys& keys) {
-    keys.menu_key = help_menu(menu.con, menu.manual_file, menu.items_line);
+    keys.menu_key = help_menu(menu.con, menu.manual_file, menu.items_line, menu.record_file);
     keys.key_pending = true;
 }

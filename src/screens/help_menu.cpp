@@ -1,10 +1,12 @@
 #include "screens/help_menu.h"
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
 
 #include "manual/manual.h"
 #include "screens/instructions.h"
+#include "screens/progress.h"
 #include "screens/title.h"
 #include "ui/colors.h"
 #include "ui/drill_frame.h"
@@ -15,6 +17,7 @@ namespace {
 struct HelpSources {
     const std::filesystem::path& manual_file;  // the manual, for Read Manual
     std::string_view items_line;               // the title's last line, for Credits
+    const std::filesystem::path& record_file;  // the learner's record, for Progress
 };
 
 // The help menu's entries, from the top: the label and the screen it opens.
@@ -29,6 +32,10 @@ const HelpEntry kHelpEntries[] = {
     {" Instructions   ", [](Console& con, const HelpSources&) { show_instructions(con); }},
     {" Read Manual    ",
      [](Console& con, const HelpSources& sources) { show_manual(con, sources.manual_file); }},
+    {" Progress       ",
+     [](Console& con, const HelpSources& sources) {
+         show_progress(con, sources.record_file, std::time(nullptr));
+     }},
 };
 
 constexpr int kHelpItems = static_cast<int>(std::size(kHelpEntries));
@@ -49,8 +56,8 @@ int help_entry_count() {
 }
 
 Command help_menu(Console& con, const std::filesystem::path& manual_file,
-                  std::string_view items_line) {
-    const HelpSources sources{manual_file, items_line};
+                  std::string_view items_line, const std::filesystem::path& record_file) {
+    const HelpSources sources{manual_file, items_line, record_file};
     press_esc_hint(con);
     set_color(con, ColorRole::box);
     int selected = 1;

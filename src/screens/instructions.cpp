@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int kFirstRow = 10;  // rows 10 to 22 hold a page
+// The box stands under the help menu's box, whose last row is 7: rows 8 to 24.
+constexpr int kInstructionsTop = 8, kInstructionsBottom = 24;
+constexpr int kFirstRow = kInstructionsTop + 3;  // rows 11 to 23 hold a page
 constexpr int kPageRows = 13;
 constexpr int kInnerWidth = 74;  // columns 4 to 77
 
@@ -82,9 +84,9 @@ void wait_for_next_page(Console& con) {
 void show_instructions(Console& con) {
     Overlay box(con, kPopupPage, kTopPage);
     set_color(con, ColorRole::frame);
-    draw_frame(con, 7, 23, 2, 74, FrameLines::single);
+    draw_frame(con, kInstructionsTop, kInstructionsBottom, 2, 74, FrameLines::single);
     set_color(con, ColorRole::frame_text);
-    locate(con, 8, 33);
+    locate(con, kInstructionsTop + 1, 33);
     put_text(con, "Instructions");
     write_page(con, kPages[0], false);
     box.show();
