@@ -562,6 +562,110 @@ TEST(RecordSummary, NamesTheTenItemsWithTheMostWrongKeys) {
     EXPECT_EQ(summary.most_missed[6].sentence, cp437("Die Mutter kochte die Suppe."));
 }
 
+// The sessions of each kind the drill writes, as record_lines writes them.
+std::vector<SessionEntry> written_sessions() {
+    std::vector<SessionEntry> sessions;
+    // Twenty questions of the built-in items, each way a question can end.
+    SessionEntry full;
+    full.started = iso_local_time(kNow - 3 * kDay);
+    full.items = record_items_name("");
+    full.blanks = only_blanks({BlankKind::verb});
+    full.attempted = 20;
+    full.right_keys = 400;
+    full.total_keys = 431;
+    full.perfect_items = 14;
+    full.grades = grade_session(400, 431, 14, 21);
+    for (int n = 1; n <= 20; ++n) {
+        const auto outcome = static_cast<QuestionOutcome>(n % 3);
+        const int wrong = outcome == QuestionOutcome::perfect ? 0 : n;
+        full.questions.push_back(
+            {n, n * 4, cp437("Die Mutter kocht die Suppe " + std::to_string(n) + "."),
+             kTenses[static_cast<size_t>(n % kTenseCount)], kDirections[static_cast<size_t>(n % 2)],
+             20 - n / 2, wrong, outcome});
+    }
+    sessions.push_back(full);
+    // Esc in question 1: nothing attempted, no grade, the question left.
+    SessionEntry esc;
+    esc.started = iso_local_time(kNow - 2 * kDay);
+    esc.items = record_items_name("");
+    esc.tenses = only_tenses({Tense::modal});
+    esc.direction = Direction::rodizav_to_active;
+    esc.blanks = only_blanks({});
+    esc.right_keys = 2;
+    esc.total_keys = 3;
+    esc.questions.push_back({1, 96, cp437("Ich kann für die Küche neue Vorhänge nähen."),
+                             Tense::modal, Direction::rodizav_to_active, 2, 1,
+                             QuestionOutcome::left});
+    sessions.push_back(esc);
+    // A teacher's file, its items shown with F10, a sentence with ß.
+    SessionEntry own;
+    own.started = iso_local_time(kNow - kDay);
+    own.items = record_items_name("/home/lehrer/küche 3.txt");
+    own.tenses = only_tenses({Tense::future_perfect, Tense::past_perfect});
+    own.blanks = only_blanks({BlankKind::subject, BlankKind::object});
+    own.attempted = 6;
+    own.perfect_items = 0;
+    own.grades = grade_session(0, 0, 0, 7);
+    for (int n = 1; n <= 6; ++n)
+        own.questions.push_back({n, 900 + n, cp437("Er ißt den Apfel."),
+                                 n % 2 ? Tense::future_perfect : Tense::past_perfect,
+                                 Direction::active_to_rodizav, 0, 0, QuestionOutcome::shown});
+    sessions.push_back(own);
+    return sessions;
+}
+
+TEST(RecordRoundTrip, EveryFieldTheWriterWritesIsReadBack) {
+    TempDir dir;
+    const std::vector<SessionEntry> sessions = written_sessions();
+    std::string text = record_head();
+    for (const SessionEntry& s : sessions) text += record_lines(s, 0);
+    write_file(dir / "passlog", text);
+
+    std::vector<RecordLine> lines;
+    const RecordRead read =
+        read_record(dir / "passlog", [&](const RecordLine& line) { lines.push_back(line); });
+    EXPECT_TRUE(record_was_read(read));
+    EXPECT_EQ(read.skipped, 0);
+    size_t at = 0;
+    for (const SessionEntry& s : sessions) {
+        SCOPED_TRACE(s.started);
+        ASSERT_LT(at, lines.size());
+        const RecordLine& session = lines[at++];
+        ASSERT_EQ(session.kind, RecordKind::session);
+        EXPECT_EQ(session.session.started, s.started);
+        EXPECT_EQ(iso_local_time(session.started_at), s.started) << "the same moment";
+        EXPECT_EQ(session.session.items, s.items);
+        EXPECT_EQ(session.session.tenses, s.tenses);
+        EXPECT_EQ(session.session.direction, s.direction);
+        EXPECT_EQ(session.session.blanks, s.blanks);
+        EXPECT_EQ(session.session.attempted, s.attempted);
+        EXPECT_EQ(session.session.right_keys, s.right_keys);
+        EXPECT_EQ(session.session.total_keys, s.total_keys);
+        EXPECT_EQ(session.session.perfect_items, s.perfect_items);
+        EXPECT_EQ(session.session.grades.attempted, s.grades.attempted);
+        EXPECT_EQ(session.session.grades.keystroke, s.grades.keystroke);
+        EXPECT_EQ(session.session.grades.totally_correct, s.grades.totally_correct);
+        EXPECT_EQ(session.session.grades.final_grade, s.grades.final_grade);
+        for (const QuestionEntry& q : s.questions) {
+            SCOPED_TRACE(q.question);
+            ASSERT_LT(at, lines.size());
+            const RecordLine& line = lines[at++];
+            ASSERT_EQ(line.kind, RecordKind::question);
+            EXPECT_EQ(line.session.started, s.started);
+            EXPECT_EQ(line.session.items, s.items);
+            EXPECT_EQ(line.question.question, q.question);
+            EXPECT_EQ(line.question.item, q.item);
+            EXPECT_EQ(line.question.sentence, q.sentence);
+            EXPECT_EQ(line.question.tense, q.tense);
+            EXPECT_EQ(line.question.direction, q.direction);
+            EXPECT_EQ(line.question.right_keys, q.right_keys);
+            EXPECT_EQ(line.question.wrong_keys, q.wrong_keys);
+            EXPECT_EQ(line.question.outcome, q.outcome);
+        }
+    }
+    EXPECT_EQ(at, lines.size());
+}
+
 // The sentences of a teacher's file as the tables hold them: item k's at index k,
 // blank-padded, in the traditional spelling.
 std::vector<std::string> table_sentences(int count) {
