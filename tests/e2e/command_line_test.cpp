@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "# Your own exercise items for satzwandlerei, to copy and fill in.\n",
                    ""},
+        // No record yet: said with how one starts, and nothing is written.
+        OptionCase{"HistoryWithoutARecord",
+                   {"--history"},
+                   0,
+                   "No record yet: passlog\nA record starts with a finished session",
+                   ""},
         OptionCase{"UnknownOption",
                    {"--bogus"},
                    2,
