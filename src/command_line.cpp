@@ -34,7 +34,7 @@ constexpr size_t kItemsFileLimit = size_t{1} << 20;
 constexpr size_t kMaxFaultsShown = 50;
 
 constexpr const char* kUsage =
-    "Usage: satzwandlerei [--items FILE]\n"
+    "Usage: satzwandlerei [--items FILE] [--review]\n"
     "       satzwandlerei --check FILE | --history [PATH] | --template | --init\n"
     "       satzwandlerei --help | --version\n"
     "\n"
@@ -49,6 +49,8 @@ constexpr const char* kUsage =
     "                    built-in ones; a fault in FILE is named, and nothing starts\n"
     "  --check FILE      check FILE as --items does and print every item in all\n"
     "                    nine forms the drill can show, without starting the drill\n"
+    "  --review          ask first the items passlog says were missed last time, in\n"
+    "                    the tense and direction they were missed in\n"
     "  --history [PATH]  sum up the sessions kept in passlog (or in PATH)\n"
     "  --template        print a file of items to copy: a worked item, one to fill in\n"
     "  --init            write passdef and passmanu.doc here, never over a file\n"
@@ -121,7 +123,7 @@ TextOut descriptor_out(int fd) {
 
 CommandLine parse_command_line(int argc, const char* const argv[]) {
     bool help = false, version = false, init = false, print_template = false, options_ended = false;
-    bool history = false;
+    bool history = false, review = false;
     std::string check_file, items_file, record_file;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -135,6 +137,8 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
             init = true;
         } else if (!options_ended && arg == "--template") {
             print_template = true;
+        } else if (!options_ended && arg == "--review") {
+            review = true;
         } else if (!options_ended && arg == "--history") {
             history = true;
             // Its PATH may be left out: the next argument is one unless it is an option.
@@ -156,7 +160,7 @@ CommandLine parse_command_line(int argc, const char* const argv[]) {
     if (print_template) return {Action::print_template, {}, {}};
     if (!check_file.empty()) return {Action::check, {}, check_file};
     if (history) return {Action::history, {}, {}, record_file};
-    return {Action::run, {}, items_file};
+    return {Action::run, {}, items_file, {}, review};
 }
 
 int load_items_file(const std::string& file, ContentTables& items, TextOut& err) {

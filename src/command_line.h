@@ -17,7 +17,7 @@ constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;  // a bad command line, or no terminal to run on
 
 enum class Action {
-    run,             // no options, or --items FILE: the drill
+    run,             // no options, or --items FILE and --review: the drill
     check,           // --check FILE
     history,         // --history [PATH]
     help,            // --help
@@ -33,6 +33,7 @@ struct CommandLine {
     std::string items_file;  // for Action::run and Action::check: a file of items, or ""
     // For Action::history: the record named, or "" for passlog in the folder.
     std::string record_file = {};
+    bool review = false;  // for Action::run: each session first asks the items last missed
 };
 
 CommandLine parse_command_line(int argc, const char* const argv[]);

@@ -17,7 +17,7 @@
 
 namespace {
 
-int run_drill(const ContentTables* own_items, const std::string& items_file) {
+int run_drill(const ContentTables* own_items, const std::string& items_file, bool review) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr,
                      "satzwandlerei needs a terminal: run it in an 80x25 terminal window.\n");
@@ -36,6 +36,7 @@ int run_drill(const ContentTables* own_items, const std::string& items_file) {
         auto program = std::make_unique<Program>(con);
         program->own_items = own_items;
         program->own_items_file = items_file;
+        program->review = review;
         try {
             run_program(*program);
         } catch (const ProgramExit&) {
@@ -63,14 +64,15 @@ int run_drill(const ContentTables* own_items, const std::string& items_file) {
 
 int main(int argc, char* argv[]) {
     const CommandLine command = parse_command_line(argc, argv);
-    if (command.action == Action::run && command.items_file.empty()) return run_drill(nullptr, {});
+    if (command.action == Action::run && command.items_file.empty())
+        return run_drill(nullptr, {}, command.review);
     if (command.action == Action::run) {
         // Checked in full before the terminal is taken, so every fault reaches the teacher.
         auto items = std::make_unique<ContentTables>();
         TextOut err = descriptor_out(STDERR_FILENO);
         if (const int status = load_items_file(command.items_file, *items, err); status != kExitOk)
             return status;
-        return run_drill(items.get(), command.items_file);
+        return run_drill(items.get(), command.items_file, command.review);
     }
     TextOut out = descriptor_out(STDOUT_FILENO), err = descriptor_out(STDERR_FILENO);
     return perform(command, out, err);

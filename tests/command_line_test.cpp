@@ -62,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TwoBad", {"--bogus", "extra"}, Action::usage, "unknown option '--bogus'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --review asks for a review session of the built-in items or of a teacher's file.
+TEST(ParseReview, CombinesWithItemsInEitherOrder) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* items_file;
+        bool review;
+    };
+    const Case cases[] = {
+        {{"--review"}, "", true},
+        {{"--items", "k.txt", "--review"}, "k.txt", true},
+        {{"--review", "--items", "k.txt"}, "k.txt", true},
+        {{"--items", "k.txt"}, "k.txt", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"satzwandlerei"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const CommandLine command = parse_command_line(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(command.action, Action::run);
+        EXPECT_EQ(command.items_file, c.items_file);
+        EXPECT_EQ(command.review, c.review);
+    }
+}
+
 TEST(PerformTest, AResultThatCannotBeWrittenIsAFileError) {
     TextOut out{[](std::string_view) { return false; }, false};
     std::string err_text;

@@ -32,8 +32,9 @@ constexpr TitleLine kNotice[] = {
 // The items line goes under the credits, up to the blank before the frame.
 constexpr int kItemsRow = 18;
 constexpr int kItemsColumn = 50;
-constexpr size_t kItemsWidth = 27;  // columns 50 to 76
-constexpr size_t kNameTail = 4;     // characters a cut name keeps of its end: ".txt"
+constexpr size_t kItemsWidth = 27;   // columns 50 to 76
+constexpr size_t kReviewWidth = 35;  // columns 42 to 76, under the notice
+constexpr size_t kNameTail = 4;      // characters a cut name keeps of its end: ".txt"
 
 // `name`, cut to `room` characters in its middle, keeping its start and its last
 // kNameTail characters (the extension that says what it is) on either side of a "~".
@@ -60,10 +61,11 @@ std::string items_in_use(int item_count, const std::filesystem::path& file) {
     return words + cut_name(name, kItemsWidth - words.size());
 }
 
-void show_title(Console& con, std::string_view items_line) {
+void show_title(Console& con, std::string_view items_line, std::string_view review_line) {
     Overlay title(con, kDrillPage, kTitlePage);
     set_color(con, ColorRole::frame);
-    draw_frame(con, 7, 19, 2, 74, FrameLines::double_);
+    // A review session's line takes one more row, under the items line.
+    draw_frame(con, 7, review_line.empty() ? 19 : 20, 2, 74, FrameLines::double_);
     for (const auto& line : kLines) put_at(con, line);
     set_color(con, ColorRole::notice);
     for (int row = 14; row <= 18; ++row) {
@@ -74,6 +76,13 @@ void show_title(Console& con, std::string_view items_line) {
     set_color(con, ColorRole::title);
     locate(con, kItemsRow, kItemsColumn);
     put_text(con, items_line.substr(0, kItemsWidth));
+    if (!review_line.empty()) {
+        // Ended where the items line may end: it reaches further left, below the notice.
+        const std::string_view line = review_line.substr(0, kReviewWidth);
+        locate(con, kItemsRow + 1,
+               kItemsColumn + static_cast<int>(kItemsWidth) - static_cast<int>(line.size()));
+        put_text(con, line);
+    }
     set_color(con, ColorRole::message_row);
     locate(con, 21, 26);
     put_text(con, " Press any key to continue ");

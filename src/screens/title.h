@@ -15,5 +15,6 @@ std::string items_in_use(int item_count, const std::filesystem::path& file);
 
 // Shows the title over a copy of the drill page, `items_line` its last line, and waits for
 // a key press without taking the key; leaves the pages as it found them and the message
-// row's colour.
-void show_title(Console& con, std::string_view items_line);
+// row's colour. A review session's `review_line` ("Nothing to review: a normal session"),
+// up to 35 characters, stands under the items line, ending where it may end.
+void show_title(Console& con, std::string_view items_line, std::string_view review_line = {});

@@ -2,6 +2,8 @@
 // the learner confirms the exit.
 #pragma once
 
+#include <string>
+
 #include "session/program.h"
 
 // Program start: runs sessions until the exit is confirmed (ProgramExit) or a file
@@ -16,5 +18,11 @@ void start_session(Program& p);
 // settings.
 void load_session_content(Program& p);
 
-// Draws twenty distinct items for the session.
+// Of a review session: fills the session's tables and takes from the record the missed
+// items of the items drilled into session.review. Returns the title's line for it: how
+// many come first, "Nothing to review: a normal session", or why the record could not be
+// read (CP437).
+std::string choose_review_items(Program& p);
+
+// Draws twenty distinct items for the session, the missed items of a review first.
 void draw_session_items(Program& p);

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "content/content.h"
@@ -12,6 +13,7 @@
 #include "grammar/words.h"
 #include "menus/menu_state.h"
 #include "record/record.h"
+#include "record/record_read.h"
 #include "screens/title.h"
 
 constexpr int kQuestionsPerSession = 20;
@@ -20,7 +22,9 @@ struct SessionState {
     int item_count = kItemCount;  // items to draw from, kMinItems..kMaxItems
     std::array<int, kQuestionsPerSession + 1> session_items{};  // [q] item of question q
     std::array<bool, kMaxItems + 1> item_used{};                // [k] item k was taken this session
-    int question_number = 1;                         // 1..20; 21 after the twentieth question
+    int question_number = 1;  // 1..20; 21 after the twentieth question
+    // Of a review session, the missed items its first questions ask again, in order.
+    std::vector<ReviewItem> review;
     BlankKind highlight_category = BlankKind::verb;  // the words shown in yellow
 };
 
@@ -60,7 +64,8 @@ struct Program {
     // A teacher's checked items, drilled in place of the built-in ones; null: built-in.
     const ContentTables* own_items = nullptr;
     std::filesystem::path own_items_file;  // the file they came from, named on the title
-    WordLists words;                       // the two sentences of the question, with their blanks
+    bool review = false;  // each session first asks again the items the record says were missed
+    WordLists words;      // the two sentences of the question, with their blanks
     Settings settings;
     SessionState session;
     QuestionState question;

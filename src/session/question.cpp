@@ -170,6 +170,19 @@ QuestionEnd answer(Program& p, char first_key) {
     return QuestionEnd::finished;
 }
 
+// A missed item of a review is asked in the direction it was missed in, and in its tense
+// when that one is switched on and the item fits it; else in the tense just chosen.
+void ask_as_missed(Program& p) {
+    const SessionState& s = p.session;
+    const auto q = static_cast<size_t>(s.question_number);
+    if (q > s.review.size() || s.review[q - 1].item != p.question.current_item) return;
+    const ReviewItem& missed = s.review[q - 1];
+    p.question.direction = missed.direction;
+    if (tense_allowed(p.settings, missed.tense) &&
+        (is_simple_tense(missed.tense) || !item_is_long(p)))
+        p.question.current_tense = missed.tense;
+}
+
 }  // namespace
 
 Voice blanked_voice(Direction direction) {
@@ -251,6 +264,7 @@ QuestionEnd ask_question(Program& p) {
     p.question.current_item = p.session.session_items[p.session.question_number];
     p.question.direction = p.settings.direction;
     choose_tense_and_modal(p);
+    ask_as_missed(p);
     begin_question_record(p);
     draw_question(p);
 

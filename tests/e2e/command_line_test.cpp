@@ -80,7 +80,7 @@ TEST_P(OptionTest, AnswersOnItsStreamAndEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionTest,
     ::testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: satzwandlerei [--items FILE]\n", ""},
+        OptionCase{"Help", {"--help"}, 0, "Usage: satzwandlerei [--items FILE] [--review]\n", ""},
         OptionCase{"ShortHelp", {"-h"}, 0, "Usage: satzwandlerei", ""},
         OptionCase{"Version", {"--version"}, 0, "satzwandlerei " SATZ_VERSION "\n", ""},
         OptionCase{"Template",
