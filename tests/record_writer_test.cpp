@@ -95,8 +95,9 @@ TEST(RecordWriter, ASessionOfTwentyRightAnswersWritesTwentyPerfectQuestions) {
     ASSERT_EQ(rows.size(), 21u);
     const Fields& s = rows[0];
     EXPECT_EQ(s[RecordColumn::kind], name_of(RecordKind::session));
-    EXPECT_TRUE(std::regex_match(s[RecordColumn::started],
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+    EXPECT_TRUE(
+        std::regex_match(s[RecordColumn::started],
+                         std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d)")))
         << s[RecordColumn::started];
     EXPECT_EQ(s[RecordColumn::items], kBuiltInItems);
     EXPECT_EQ(s[RecordColumn::tenses],
@@ -413,6 +414,8 @@ TEST(RecordWriter, TheStartIsLocalTimeWithItsOffset) {
     tzset();
     EXPECT_EQ(iso_local_time(1797323400), "2026-12-15T09:30:00+01:00");
     EXPECT_EQ(iso_local_time(1782894600), "2026-07-01T10:30:00+02:00");
+    EXPECT_EQ(iso_local_time(1782894600, 7), "2026-07-01T10:30:00.007+02:00");
+    EXPECT_EQ(iso_local_time(1782894600, 999), "2026-07-01T10:30:00.999+02:00");
     setenv("TZ", "UTC", 1);
     tzset();
     EXPECT_EQ(iso_local_time(1797323400), "2026-12-15T08:30:00+00:00");

@@ -151,15 +151,21 @@ std::string grade_field(int grade) {
     return grade == kNotGraded ? "no grade" : utf8(grade_text(grade));
 }
 
-std::string iso_local_time(std::time_t when) {
+std::string iso_local_time(std::time_t when, int millisecond) {
     std::tm local{};
     localtime_r(&when, &local);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string out = text;
+    char time[32], zone[8];
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%S", &local);
+    std::strftime(zone, sizeof zone, "%z", &local);
+    std::string out = time;
+    if (millisecond >= 0 && millisecond <= 999) {
+        const std::string digits = std::to_string(1000 + millisecond);
+        out += "." + digits.substr(1);
+    }
     // %z gives "+0100"; ISO 8601's extended form, which the date uses, writes "+01:00".
-    if (out.size() >= 5) out.insert(out.size() - 2, ":");
-    return out;
+    std::string offset = zone;
+    if (offset.size() == 5) offset.insert(3, ":");
+    return out + offset;
 }
 
 std::string record_items_name(const std::filesystem::path& own_items_file) {

@@ -60,7 +60,8 @@ constexpr int kQuestionOutcomeCount = 4;
 // The record's columns, in the order of the file's fields.
 enum class RecordColumn {
     kind,             // "session" or "question"
-    started,          // the session's start, ISO 8601 with the offset: the session's name
+    started,          // the session's start, ISO 8601 with milliseconds and the offset:
+                      //   the session's name
     items,            // "built-in", or the name of the teacher's file
     tenses,           // session: the tenses switched on, "Present, Future"
     direction,        // the sentence given and the one written: "active to passive"
@@ -178,8 +179,10 @@ struct SessionEntry {
     std::vector<QuestionEntry> questions;                // its questions, in their order
 };
 
-// `when` in local time, ISO 8601 with the offset from UTC: "2026-12-15T09:30:00+01:00".
-std::string iso_local_time(std::time_t when);
+// `when` in local time, ISO 8601 with the offset from UTC: "2026-12-15T09:30:00+01:00";
+// with a `millisecond` of 0 to 999, "2026-12-15T09:30:00.250+01:00". A session's start
+// carries its milliseconds, so that two sessions begun in one second keep their own names.
+std::string iso_local_time(std::time_t when, int millisecond = -1);
 
 // The `items` field for a session of `own_items_file`'s items, or of the built-in ones
 // when it is empty: the file's last name, its tabs and control characters as "?".

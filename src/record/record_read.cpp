@@ -223,7 +223,7 @@ int days_in_month(int year, int month) {
 }  // namespace
 
 std::optional<std::time_t> parse_iso_time(std::string_view text) {
-    // "2026-12-15T09:30:00" then "Z" or "+01:00".
+    // "2026-12-15T09:30:00", perhaps ".123", then "Z" or "+01:00".
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || !digits(text, 0, 4, year) ||
@@ -233,7 +233,14 @@ std::optional<std::time_t> parse_iso_time(std::string_view text) {
     if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 ||
         minute > 59 || second > 60)
         return std::nullopt;
-    const std::string_view zone = text.substr(19);
+    // A fraction of the second, which a session's start carries, changes no second.
+    size_t zone_start = 19;
+    if (text[19] == '.') {
+        while (++zone_start < text.size() && text[zone_start] >= '0' && text[zone_start] <= '9') {
+        }
+        if (zone_start == 20) return std::nullopt;
+    }
+    const std::string_view zone = text.substr(zone_start);
     int offset = 0;
     if (zone != "Z") {
         int offset_hours = 0, offset_minutes = 0;

@@ -25,7 +25,9 @@ QuestionEntry current_question(const Program& p, QuestionOutcome outcome) {
 
 void begin_session_record(Program& p) {
     p.record = RecordState{};
-    p.record.entry.started = iso_local_time(std::time(nullptr));
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    p.record.entry.started = iso_local_time(now.tv_sec, static_cast<int>(now.tv_nsec / 1'000'000));
     p.record.entry.items = record_items_name(p.own_items ? p.own_items_file : "");
 }
 
