@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "captured_run.h"
 #include "files/settings.h"
 #include "pty_terminal.h"
 #include "ui/colors.h"
@@ -394,6 +395,37 @@ TEST_F(ProgramTest, EscLeadsThroughResultsToExitAndYesRestoresTheTerminal) {
     EXPECT_EQ(status->code, 0);
     expect_terminal_restored();
     RecordProperty("session_bytes", static_cast<int>(term->output().size()));
+}
+
+// Two short sessions on the real terminal, each a shown answer and Esc, are both in the
+// record that --history then sums up.
+TEST_F(ProgramTest, TwoSessionsPlayedAreBothInTheHistory) {
+    for (int session = 1; session <= 2; ++session) {
+        SCOPED_TRACE("session " + std::to_string(session));
+        start();
+        reach_first_question();
+        term->send(
+            "\x1b"
+            "0");  // Alt+0, F10: the answer shown
+        ASSERT_TRUE(term->wait_for_text(5, 3, "║  2 ║", 5000ms)) << term->screen_text();
+        term->send("\x1b");
+        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+        ASSERT_TRUE(term->wait_idle());
+        term->send(" ");
+        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+        term->send("y");
+        const auto status = term->wait_exit(8000ms);
+        ASSERT_TRUE(status) << term->screen_text();
+        EXPECT_EQ(status->code, 0);
+    }
+    const Captured history = run_captured(program_path(), {"--history"}, folder.path());
+    EXPECT_EQ(history.status, 0) << history.err;
+    EXPECT_TRUE(contains(history.out, "The 2 sessions so far, the newest last:")) << history.out;
+    // Each session's row: its date, the built-in items, one question attempted.
+    size_t rows = 0;
+    for (size_t at = 0; (at = history.out.find("built-in", at)) != std::string::npos; ++at) ++rows;
+    EXPECT_EQ(rows, 2u) << history.out;
+    EXPECT_TRUE(contains(history.out, "Lines skipped as unreadable: 0")) << history.out;
 }
 
 // On a terminal without an alternate screen the program's last screen stays in view
