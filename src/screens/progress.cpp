@@ -33,6 +33,11 @@ constexpr int kFirstTenseRow = 17;
 constexpr int kTenseBarColumn = 22, kTenseBarWidth = 50;
 constexpr int kPercentColumn = 73;
 
+// Where the page says why it shows no record, and the prompt under the box, where the
+// Instructions have theirs.
+constexpr int kTroubleRow = 10;
+constexpr int kPromptRow = 25, kPromptColumn = 30;
+
 static_assert(kChartFirstColumn + kSessionsSummed * kBarStep <=
                   kProgressFirstInner + kProgressInner,
               "every session's column fits in the box");
@@ -124,12 +129,12 @@ void show_progress(Console& con, const std::filesystem::path& record_file, std::
         draw_grade_chart(con, summary.sessions);
         draw_tense_bars(con, summary);
     } else {
-        int row = 10;
+        int row = kTroubleRow;
         for (const std::string& line : trouble_lines(summary.read, record_file))
             put_at(con, row++, kTextColumn, cp437(line));
     }
     page.show();
     set_color(con, ColorRole::band_prompt);
-    put_at(con, 25, 30, "Press any key to continue");
+    put_at(con, kPromptRow, kPromptColumn, "Press any key to continue");
     wait_key(con, 0);
 }
