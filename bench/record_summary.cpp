@@ -49,7 +49,7 @@ long long make_record(const std::filesystem::path& file, std::time_t spacing) {
     long long size = 0;
     for (int n = 0; n < kSessions; ++n) {
         SessionEntry s;
-        s.started = iso_local_time(now - (kSessions - n) * spacing);
+        s.started = iso_local_time(now - (kSessions - n) * spacing, pick(0, 999));
         // Most sessions drill the built-in items, some a teacher's file.
         s.items = n % 5 == 0 ? "lektion-" + std::to_string(n / 500 + 1) + ".txt"
                              : std::string(kBuiltInItems);
