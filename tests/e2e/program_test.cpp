@@ -428,6 +428,52 @@ TEST_F(ProgramTest, TwoSessionsPlayedAreBothInTheHistory) {
     EXPECT_TRUE(contains(history.out, "Lines skipped as unreadable: 0")) << history.out;
 }
 
+// On the real terminal: an answer shown with F10 is asked again first by --review, and the
+// Progress page under Help draws the record.
+TEST_F(ProgramTest, AReviewAsksTheShownItemAgainAndProgressDrawsTheRecord) {
+    start();
+    reach_first_question();
+    // The active sentence, whole, and the tense over it.
+    const std::string sentence = term->row_text(10), tense = term->row_text(8);
+    term->send(
+        "\x1b"
+        "0");  // Alt+0, F10: the answer shown
+    ASSERT_TRUE(term->wait_for_text(5, 3, "║  2 ║", 5000ms)) << term->screen_text();
+    term->send("\x1b");
+    ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+    ASSERT_TRUE(term->wait_idle());
+    term->send(" ");
+    ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+    term->send("y");
+    ASSERT_TRUE(term->wait_exit(8000ms)) << term->screen_text();
+
+    Options review;
+    review.args = {"--review"};
+    start(review);
+    wait_for_title();
+    EXPECT_TRUE(term->wait_for_text(19, 52, "1 missed item asked first")) << term->screen_text();
+    term->send("x");
+    wait_for_question();
+    EXPECT_EQ(term->row_text(10), sentence) << "the item shown before, asked again";
+    EXPECT_EQ(term->row_text(8), tense) << "in the tense it was shown in";
+    // F1, down to the fourth entry, Enter.
+    term->send("\x1bOP");
+    ASSERT_TRUE(screen_shows("Progress")) << term->screen_text();
+    // The menu drops keys typed before it reads: each Down is sent until its entry is
+    // highlighted (entry n on row n + 2).
+    for (int entry = 2; entry <= 4; ++entry) {
+        auto selected = [&] {
+            return term->cell(entry + 2, 3).bg == bg_of(ColorRole::selected_row);
+        };
+        for (int tries = 0; tries < 10 && !term->wait_until(selected, 300ms); ++tries)
+            term->send("\x1b[B");
+        ASSERT_TRUE(selected()) << term->screen_text();
+    }
+    term->send("\r");
+    ASSERT_TRUE(screen_shows("Final grade of the last")) << term->screen_text();
+    EXPECT_TRUE(screen_shows("Right keystrokes in the last 30 days")) << term->screen_text();
+}
+
 // On a terminal without an alternate screen the program's last screen stays in view
 // above the shell's prompt: it is the cleared one, not the exit box and the farewell.
 TEST_F(ProgramTest, LeavingClearsATerminalWithoutAnAlternateScreen) {
