@@ -1,6 +1,7 @@
 // The learner's record as sessions write it: the lines of each kind of session, what is
 // refused, what a failed write leaves, and two programs appending at once.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +333,34 @@ TEST(RecordWriter, AFullDiskLeavesTheRecordAsItWas) {
             EXPECT_EQ(read_file(dir / "passlog"), existing ? before : "");
         }
     }
+}
+
+// The same on a real disk that fills up: a small tmpfs, where the machine lets the tests
+// mount one.
+TEST(RecordWriter, ARealFullDiskLeavesTheRecordAsItWas) {
+    TempDir dir;
+    const std::string size = "size=" + std::to_string(4 * sysconf(_SC_PAGESIZE));
+    if (geteuid() != 0 || mount("tmpfs", dir.path.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs to fill here";
+    const std::string before = record_head() + record_lines(sample_session(), 0);
+    write_file(dir / "passlog", before);
+    // Fill the rest of the disk, all but a few bytes.
+    {
+        const int fd = open((dir / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(512, 'x');
+        while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+        }
+        if (fd >= 0) close(fd);
+    }
+    // Longer than a page: the page passlog ends in takes its first part, then the disk
+    // is full, and the write comes back short.
+    SessionEntry long_session = sample_session();
+    long_session.questions.assign(60, long_session.questions[0]);
+    const auto note = append_session(long_session, 0, dir / "passlog");
+    const std::string after = read_file(dir / "passlog");
+    umount(dir.path.c_str());
+    EXPECT_EQ(note, "Record not saved: Disk full");
+    EXPECT_EQ(after, before);
 }
 
 TEST(RecordWriter, AFolderThatTakesNoFileIsNamedAndTheDrillGoesOn) {
