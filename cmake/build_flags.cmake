@@ -30,6 +30,13 @@ if(NOT SATZ_UNHARDENED_FOR_BENCH)
     endif()
     add_link_options(-Wl,-z,relro,-z,now)
 endif()
+# An optimised build at -O2, as distributions build their packages, where CMake's default
+# for Release is -O3: what -O3 adds (loops unrolled and vectorised, more inlined) makes the
+# code a quarter larger, and every page of it a run touches is resident memory, for no time a
+# learner could notice in a program that waits for keys. Flags of one's own are kept.
+if(CMAKE_CXX_FLAGS_RELEASE STREQUAL "-O3 -DNDEBUG" AND NOT SATZ_UNHARDENED_FOR_BENCH)
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+endif()
 # Only the libraries a program calls are recorded as needed, and so loaded at its start.
 add_link_options(-Wl,--as-needed)
 

@@ -94,70 +94,71 @@ SourceLine short_tense_names() {
     return names;
 }
 
-const std::array<SourceLine, 11> kShortTables = {{
-    {"Gut!", "Wunderbar!", "Super!", "Fabelhaft!", "Spitze!", "Weiter so!", "Toll!"},
-    short_tense_names(),
-    {"werde", "wirst", "wird", "werden", "werdet", "werden", "werden"},
-    {"wurde", "wurdest", "wurde", "wurden", "wurdet", "wurden", "wurden"},
-    {"bin", "bist", "ist", "sind", "seid", "sind", "sind"},
-    {"war", "warst", "war", "waren", "wart", "waren", "waren"},
-    {"habe", "hast", "hat", "haben", "habt", "haben", "haben"},
-    {"hatte", "hattest", "hatte", "hatten", "hattet", "hatten", "hatten"},
-    {"soll", "sollst", "soll", "sollen", "sollt", "sollen", "sollen"},
-    {"kann", "kannst", "kann", "können", "könnt", "können", "können"},
-    {"muß", "mußt", "muß", "müssen", "müßt", "müssen", "müssen"},
-}};
-
-const GivenItem kGivenItems[] = {
-    {1,
-     {{{"werfen", "wirft", "warf", "geworfen"},
-       {"2", "werfen", "to throw", "der Ball", "ball"},
-       {"1233", "3322", "3", "3"},
-       {"Man wirft den Ball."},
-       {"Der Ball wird geworfen."}}}},
-    {23,
-     {{{"spielen", "spielt", "spielte", "gespielt"},
-       {"3", "spielen", "to play", "der Musiker", "musician", "die Gitarre", "guitar"},
-       {"1123", "321112", "6", "6"},
-       {"Die Musiker spielen Gitarren."},
-       {"Gitarren werden von den Musikern gespielt."}}}},
-    {28,
-     {{{"öffnen", "öffnet", "öffnete", "geöffnet"},
-       {"3", "öffnen", "to open", "wann", "when", "der Laden", "store"},
-       {"02133", "02332", "3", "3"},
-       {"Wann öffnet man den Laden?"},
-       {"Wann wird der Laden geöffnet?"}}}},
-    {32,
-     {{{"schließen", "schließt", "schloß", "geschlossen"},
-       {"2", "schließen", "to close", "die Tür", "door"},
-       {"1233", "332112", "7", "3"},
-       {"Sie schließen die Tür."},
-       {"Die Tür wird von Ihnen geschlossen."}}}},
-    // Mended: "das Klavier üben" is not German; one practises a piece (same words and codes).
-    {82,
-     {{{"üben", "übt", "übte", "geübt"},
-       {"3", "üben", "to practise", "das Klavierstück", "piano piece", "jeden Tag", "every day"},
-       {"123300", "33200112", "2", "3"},
-       {"Du übst das Klavierstück jeden Tag."},
-       {"Das Klavierstück wird jeden Tag von dir geübt."}}}},
-    {96,
-     {{{"abholen", "holt ab", "holte ab", "abgeholt"},
-       {"2", "abholen", "to pick up", "der Bahnhof", "train station"},
-       {"213002", "23002", "3", "1"},
-       {"Holt man mich vom Bahnhof ab?"},
-       {"Werde ich vom Bahnhof abgeholt?"}}}},
-};
-
 }  // namespace
 
 std::span<const VerbParts> known_verb_parts() {
     return kVerbParts;
 }
 
+// The tables of vectors are built on the first call, so that a run of the drill, which never
+// checks content, does not build them at its start.
 const std::array<SourceLine, 11>& short_table_lines() {
-    return kShortTables;
+    static const std::array<SourceLine, 11> tables = {{
+        {"Gut!", "Wunderbar!", "Super!", "Fabelhaft!", "Spitze!", "Weiter so!", "Toll!"},
+        short_tense_names(),
+        {"werde", "wirst", "wird", "werden", "werdet", "werden", "werden"},
+        {"wurde", "wurdest", "wurde", "wurden", "wurdet", "wurden", "wurden"},
+        {"bin", "bist", "ist", "sind", "seid", "sind", "sind"},
+        {"war", "warst", "war", "waren", "wart", "waren", "waren"},
+        {"habe", "hast", "hat", "haben", "habt", "haben", "haben"},
+        {"hatte", "hattest", "hatte", "hatten", "hattet", "hatten", "hatten"},
+        {"soll", "sollst", "soll", "sollen", "sollt", "sollen", "sollen"},
+        {"kann", "kannst", "kann", "können", "könnt", "können", "können"},
+        {"muß", "mußt", "muß", "müssen", "müßt", "müssen", "müssen"},
+    }};
+    return tables;
 }
 
 std::span<const GivenItem> given_items() {
-    return kGivenItems;
+    static const GivenItem items[] = {
+        {1,
+         {{{"werfen", "wirft", "warf", "geworfen"},
+           {"2", "werfen", "to throw", "der Ball", "ball"},
+           {"1233", "3322", "3", "3"},
+           {"Man wirft den Ball."},
+           {"Der Ball wird geworfen."}}}},
+        {23,
+         {{{"spielen", "spielt", "spielte", "gespielt"},
+           {"3", "spielen", "to play", "der Musiker", "musician", "die Gitarre", "guitar"},
+           {"1123", "321112", "6", "6"},
+           {"Die Musiker spielen Gitarren."},
+           {"Gitarren werden von den Musikern gespielt."}}}},
+        {28,
+         {{{"öffnen", "öffnet", "öffnete", "geöffnet"},
+           {"3", "öffnen", "to open", "wann", "when", "der Laden", "store"},
+           {"02133", "02332", "3", "3"},
+           {"Wann öffnet man den Laden?"},
+           {"Wann wird der Laden geöffnet?"}}}},
+        {32,
+         {{{"schließen", "schließt", "schloß", "geschlossen"},
+           {"2", "schließen", "to close", "die Tür", "door"},
+           {"1233", "332112", "7", "3"},
+           {"Sie schließen die Tür."},
+           {"Die Tür wird von Ihnen geschlossen."}}}},
+        // Mended: "das Klavier üben" is not German; one practises a piece (same words and codes).
+        {82,
+         {{{"üben", "übt", "übte", "geübt"},
+           {"3", "üben", "to practise", "das Klavierstück", "piano piece", "jeden Tag",
+            "every day"},
+           {"123300", "33200112", "2", "3"},
+           {"Du übst das Klavierstück jeden Tag."},
+           {"Das Klavierstück wird jeden Tag von dir geübt."}}}},
+        {96,
+         {{{"abholen", "holt ab", "holte ab", "abgeholt"},
+           {"2", "abholen", "to pick up", "der Bahnhof", "train station"},
+           {"213002", "23002", "3", "1"},
+           {"Holt man mich vom Bahnhof ab?"},
+           {"Werde ich vom Bahnhof abgeholt?"}}}},
+    };
+    return items;
 }

@@ -14,7 +14,10 @@ using cp437_letter::kSmallA;
 using cp437_letter::kSmallO;
 using cp437_letter::kSmallU;
 
-const Persons kAnyPerson = {1, 2, 3, 4, 5, 6, 7};
+// Every person: built when asked, not at the start of every run of the program.
+Persons any_person() {
+    return {1, 2, 3, 4, 5, 6, 7};
+}
 
 // Stems that take the endings of "ein" (mein, meine, meinem ...).
 constexpr std::array<std::string_view, 9> kEinStems = {"ein", "kein",  "mein", "dein", "sein",
@@ -167,7 +170,7 @@ bool same_noun(std::string_view a, std::string_view b) {
 
 Persons subject_persons(const Words& phrase, bool at_start,
                         const std::vector<std::string>& glossary) {
-    if (phrase.empty()) return kAnyPerson;
+    if (phrase.empty()) return any_person();
     if (std::find(phrase.begin(), phrase.end(), "und") != phrase.end()) return {6};
     if (phrase.size() == 1) {
         if (phrase[0] == "Sie") return at_start ? Persons{3, 6, 7} : Persons{7};
@@ -190,15 +193,15 @@ Persons subject_persons(const Words& phrase, bool at_start,
             return {3};
         if (d->ending == "e")
             return noun.empty() ? Persons{3, 6} : by_glossary(noun, true, glossary);
-        return kAnyPerson;  // no nominative
+        return any_person();  // no nominative
     }
     if (first == "die") return noun.empty() ? Persons{3, 6} : by_glossary(noun, true, glossary);
     if (!noun.empty()) return by_glossary(noun, false, glossary);
-    return kAnyPerson;
+    return any_person();
 }
 
 Persons agent_persons(const Words& agent, const std::vector<std::string>& glossary) {
-    if (agent.size() < 2) return kAnyPerson;
+    if (agent.size() < 2) return any_person();
     if (agent[0] == "vom") return {3};
     const std::string& w = agent[1];
     if (w == "Ihnen") return {7};
@@ -213,7 +216,7 @@ Persons agent_persons(const Words& agent, const std::vector<std::string>& glossa
     if (const auto d = determiner(w)) {
         if (d->ending == "em" || d->ending == "er") return {3};
         if (d->ending == "en") return {6};
-        return kAnyPerson;
+        return any_person();
     }
     const std::string noun = head_noun(Words(agent.begin() + 1, agent.end()));
     if (!noun.empty() && agent.size() == 2) {
@@ -221,7 +224,7 @@ Persons agent_persons(const Words& agent, const std::vector<std::string>& glossa
         // A noun in the dative plural ends in "n": "von Kindern".
         return p;
     }
-    return kAnyPerson;
+    return any_person();
 }
 
 std::optional<std::string> not_dative_after_von(const Words& agent) {

@@ -27,6 +27,15 @@ struct TerminalLook {
     std::vector<std::string> (*size_request)(int rows, int cols);  // shown while below 80 x 25
 };
 
+// A moment inside the signal handling that no signal sent from outside can be timed to hit:
+// null in the program; a test program puts in a function that acts there.
+struct TerminalSeams {
+    // Back from a stop, once the program's terminal modes and screen are set again and
+    // before the handlers know the program has the terminal.
+    void (*inside_resume)();
+};
+extern TerminalSeams terminal_seams;
+
 class TerminalBackend : public Backend {
   public:
     // Takes over the terminal (curses mode, keypad, colours, signal handlers).

@@ -155,6 +155,8 @@ void restore_then_terminate() {
 
 }  // namespace
 
+TerminalSeams terminal_seams = {.inside_resume = nullptr};
+
 namespace terminal {
 
 void install_signal_handlers() {
@@ -241,15 +243,20 @@ void TerminalBackend::State::follow_size(bool repaint) {
 // cursor as curses last knew it, and every cell drawn again.
 void TerminalBackend::State::resume() {
     // Another Ctrl+Z while the terminal is taken back waits until the program mode is
-    // recorded: its handler then gives the terminal back whole before the stop.
+    // recorded: its handler then gives the terminal back whole before the stop, and once
+    // the program is continued the terminal is taken again before anything is drawn.
     sigset_t stop, before;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &stop, &before);
-    reset_prog_mode();
-    write_all(STDOUT_FILENO, terminal::enter_sequence());
-    g_program_mode = 1;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    do {
+        g_continued = 0;
+        sigprocmask(SIG_BLOCK, &stop, &before);
+        reset_prog_mode();
+        write_all(STDOUT_FILENO, terminal::enter_sequence());
+        if (terminal_seams.inside_resume != nullptr) terminal_seams.inside_resume();
+        g_program_mode = 1;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    } while (g_continued != 0);
     // The shell left the cursor visible: curses is told so, and the next update hides it.
     curs_set(1);
     cursor_on = true;

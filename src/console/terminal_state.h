@@ -3,6 +3,7 @@
 #pragma once
 
 #include <curses.h>
+#include <time.h>
 
 #include <bitset>
 #include <chrono>
@@ -15,7 +16,21 @@
 
 namespace terminal {
 
-using SteadyClock = std::chrono::steady_clock;
+// The monotonic clock, read through the C library as std::chrono::steady_clock reads it;
+// that one's now() is a call into the C++ library, in pages of it the program would
+// touch for nothing else (each such page costs resident memory).
+struct SteadyClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<SteadyClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+    }
+};
 
 enum class ColourMode { sixteen, eight, none };
 
@@ -57,9 +72,9 @@ struct TerminalBackend::State {
     bool screen_fresh = false;  // a screen went out and no wait or sleep followed yet
     // When a look at the terminal last found nothing more to read; none when input came
     // since, or a sleep ended: another look a moment later would only find the same.
-    std::optional<std::chrono::steady_clock::time_point> input_seen_empty_at;
+    std::optional<terminal::SteadyClock::time_point> input_seen_empty_at;
     bool page_due = false;  // a page was handed over that has not gone out yet
-    std::chrono::steady_clock::time_point shown_at{};  // when a screen last went out
+    terminal::SteadyClock::time_point shown_at{};  // when a screen last went out
     double time_owed = 0;  // seconds of animation steps run on without waiting (< a frame)
     Page page{};           // the page last handed over
     CursorSpot cursor{};   // the cursor handed over with it
@@ -101,11 +116,11 @@ struct TerminalBackend::State {
     void show_page();
     bool defers_to_next_frame(double seconds);
 
-    void saw_input_empty() { input_seen_empty_at = std::chrono::steady_clock::now(); }
+    void saw_input_empty() { input_seen_empty_at = terminal::SteadyClock::now(); }
     // The keyboard was found empty so lately that a key in between is no older than the
     // page about to go out, and a second look would cost a system call for nothing.
     bool looked_a_moment_ago() const {
-        return input_seen_empty_at && std::chrono::steady_clock::now() - *input_seen_empty_at <
-                                          std::chrono::milliseconds(1);
+        return input_seen_empty_at &&
+               terminal::SteadyClock::now() - *input_seen_empty_at < std::chrono::milliseconds(1);
     }
 };

@@ -16,8 +16,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 int read_bounded(int fd, size_t limit, std::string& text) {
     // One byte past the bound tells whether the file goes on. The text grows with what is
-    // read, so a small file costs no more than its size.
-    char buffer[16384];
+    // read, so a small file costs no more than its size; the buffer is one page, since every
+    // page of stack a read touches stays resident for the rest of the run.
+    char buffer[4096];
     while (text.size() <= limit) {
         const size_t wanted = std::min(sizeof buffer, limit + 1 - text.size());
         const ssize_t n = ::pread(fd, buffer, wanted, static_cast<off_t>(text.size()));

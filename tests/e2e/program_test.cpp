@@ -52,8 +52,9 @@ constexpr bool kSanitized = false;
 #endif
 constexpr const char* kExitQuestion = "Exit from program.  Are you sure?  Y/N";
 constexpr const char* kFarewell = "   Auf Wiedersehen.  Bis zum nächsten Mal!    ";
-// What curses sends to leave the alternate screen on xterm.
+// What curses sends to leave and to take the alternate screen on xterm.
 constexpr std::string_view kLeaveAltScreen = "\x1b[?1049l";
+constexpr std::string_view kEnterAltScreen = "\x1b[?1049h";
 
 bool contains(const std::string& haystack, std::string_view needle) {
     return haystack.find(needle) != std::string::npos;
@@ -623,9 +624,8 @@ TEST_F(ProgramTest, FaultSignalsStillGiveTheTerminalBack) {
     }
 }
 
-// A second ending signal before the main flow has answered the first (here both wait
-// while the program is stopped) ends the program from its handler, which gives the
-// terminal back by itself.
+// Two ending signals that wait together while the program is stopped end it once, with
+// the terminal given back.
 TEST_F(ProgramTest, SecondSignalBeforeTheFirstIsAnsweredStillRestoresTheTerminal) {
     start();
     wait_for_title();
@@ -640,6 +640,24 @@ TEST_F(ProgramTest, SecondSignalBeforeTheFirstIsAnsweredStillRestoresTheTerminal
     EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
     EXPECT_TRUE(status->code == 128 + SIGINT || status->code == 128 + SIGTERM) << status->code;
     ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }));
+    expect_terminal_restored();
+}
+
+// The first ending signal is left to the main flow. One that never answers it (the probe
+// stops looking at its signals) is still ended by the second, from its handler, which gives
+// the terminal back by itself.
+TEST_F(ProgramTest, SecondEndingSignalEndsAMainFlowThatDoesNotAnswerTheFirst) {
+    Options options;
+    options.args = {"--not-answering"};
+    term = std::make_unique<Terminal>(signal_probe_path(), folder.path(), options);
+    ASSERT_TRUE(term->wait_for_text(1, 1, "not answering")) << term->screen_text();
+    term->kill(SIGTERM);
+    ASSERT_TRUE(term->wait_for_text(2, 1, "+")) << "the first signal did not leave it running";
+    term->kill(SIGINT);
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << "still running after the second signal";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_EQ(status->code, 128 + SIGINT);
     expect_terminal_restored();
 }
 
@@ -851,6 +869,34 @@ TEST_P(TerminalTypeTest, ResizeAndSuspendGiveTheScreenBack) {
 
     ASSERT_TRUE(type_right_letter()) << term->screen_text();
     EXPECT_TRUE(cursor_on_next_blank());
+}
+
+// A second Ctrl+Z while the program takes the terminal back after a stop (the probe
+// raises it right there) waits until the terminal is the program's: its stop then gives
+// the terminal back whole, and once continued the program takes the terminal again before
+// it draws anything on the shell's screen.
+TEST_F(ProgramTest, StopWhileTakingTheTerminalBackGivesItBackWhole) {
+    Options options;
+    options.args = {"--stop-in-resume"};
+    term = std::make_unique<Terminal>(signal_probe_path(), folder.path(), options);
+    ASSERT_TRUE(term->wait_for_text(1, 1, "waiting")) << term->screen_text();
+    ASSERT_NO_FATAL_FAILURE(suspend_and_expect_restored());
+
+    const size_t continued = term->output().size();
+    term->kill(SIGCONT);
+    ASSERT_TRUE(term->wait_until([&] {
+        return term->output().find(kLeaveAltScreen, continued) != std::string::npos;
+    })) << "stopped again without giving the terminal back";
+    ASSERT_TRUE(term->wait_stopped()) << "not stopped again";
+    ASSERT_TRUE(term->wait_until([&] { return !term->alt_screen() && term->cursor_visible(); }));
+    expect_terminal_restored();
+
+    const size_t second = term->output().size();
+    term->kill(SIGCONT);
+    ASSERT_TRUE(term->wait_for_text(1, 1, "waiting")) << term->screen_text();
+    EXPECT_TRUE(term->alt_screen());
+    EXPECT_EQ(term->output().compare(second, kEnterAltScreen.size(), kEnterAltScreen), 0)
+        << hex(term->output().substr(second));
 }
 
 // Under `make run` Ctrl+Z stops make too, and the shell may take the terminal back while

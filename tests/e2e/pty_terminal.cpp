@@ -173,6 +173,9 @@ const char* program_path() {
 const char* key_probe_path() {
     return SATZ_KEY_PROBE;
 }
+const char* signal_probe_path() {
+    return SATZ_SIGNAL_PROBE;
+}
 
 RunFolder::RunFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "satz-run-XXXXXX").string();

@@ -22,9 +22,10 @@ namespace e2e {
 
 using Millis = std::chrono::milliseconds;
 
-// The built program and the key probe of the tests.
+// The built program and the key and signal probes of the tests.
 const char* program_path();
 const char* key_probe_path();
+const char* signal_probe_path();
 
 // A fresh temporary folder holding copies of the program's data files; removed at the end.
 class RunFolder {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "captured_run.h"
+#include "man_page_text.h"
 #include "pty_terminal.h"
 
 using namespace e2e;
@@ -50,22 +51,33 @@ class InstallTest : public ::testing::Test {
 };
 
 struct InstalledFile {
-    const char* path;    // under the prefix
-    std::string source;  // the file it must be a copy of
+    const char* path;   // under the prefix
+    std::string bytes;  // what it must hold
     bool executable;
-    bool compressed;  // a copy once gzip has unpacked it
+    bool compressed;  // holds them once gzip has unpacked it
 };
 
+// The manual page is the build's, naming the shipped files' folder under this prefix.
 TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
+    const std::string man_page =
+        install_check::man_page_naming(installed("share/satzwandlerei").string());
+    ASSERT_NE(man_page, "") << SATZ_MAN_PAGE " does not name " SATZ_MAN_SHARED_DIR;
+    EXPECT_NE(man_page.find(".I " + install_check::roff_folder(prefix.path.string()) +
+                            "share/satzwandlerei/\n"),
+              std::string::npos)
+        << man_page;
     const InstalledFile files[] = {
-        {"bin/satzwandlerei", program_path(), true, false},
-        {"share/man/man6/satzwandlerei.6.gz", SATZ_MAN_PAGE, false, true},
-        {"share/satzwandlerei/passdef", SATZ_DATA_DIR "/passdef", false, false},
-        {"share/satzwandlerei/passmanu.doc", SATZ_DATA_DIR "/passmanu.doc", false, false},
-        {"share/satzwandlerei/examples/kueche.txt", SATZ_DATA_DIR "/examples/kueche.txt", false,
+        {"bin/satzwandlerei", file_bytes(program_path()), true, false},
+        {"share/man/man6/satzwandlerei.6.gz", man_page, false, true},
+        {"share/satzwandlerei/passdef", file_bytes(SATZ_DATA_DIR "/passdef"), false, false},
+        {"share/satzwandlerei/passmanu.doc", file_bytes(SATZ_DATA_DIR "/passmanu.doc"), false,
          false},
-        {"share/doc/satzwandlerei/copyright", SATZ_PACKAGING_DIR "/copyright", false, false},
-        {"share/doc/satzwandlerei/changelog.gz", SATZ_PACKAGING_DIR "/changelog", false, true},
+        {"share/satzwandlerei/examples/kueche.txt",
+         file_bytes(SATZ_DATA_DIR "/examples/kueche.txt"), false, false},
+        {"share/doc/satzwandlerei/copyright", file_bytes(SATZ_PACKAGING_DIR "/copyright"), false,
+         false},
+        {"share/doc/satzwandlerei/changelog.gz", file_bytes(SATZ_PACKAGING_DIR "/changelog"), false,
+         true},
     };
     for (const InstalledFile& file : files) {
         SCOPED_TRACE(file.path);
@@ -77,9 +89,9 @@ TEST_F(InstallTest, PutsTheProgramManualPageAndDataFilesUnderThePrefix) {
         if (file.compressed) {
             Captured unpacked = run_captured("gzip", {"-dc", installed(file.path).string()}, ".");
             EXPECT_EQ(unpacked.status, 0) << unpacked.err;
-            EXPECT_TRUE(unpacked.out == file_bytes(file.source));
+            EXPECT_TRUE(unpacked.out == file.bytes);
         } else {
-            EXPECT_TRUE(file_bytes(installed(file.path)) == file_bytes(file.source));
+            EXPECT_TRUE(file_bytes(installed(file.path)) == file.bytes);
         }
     }
 }

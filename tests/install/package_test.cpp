@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "captured_run.h"
+#include "man_page_text.h"
 
 using namespace e2e;
 
@@ -196,11 +197,15 @@ TEST_F(PackageTest, ProgramUnpackedFromThePackageRuns) {
     EXPECT_EQ(check.err, "");
     EXPECT_NE(check.out.find("20 items pass every check"), std::string::npos) << check.out;
 
-    // The manual page is the one the build made, compressed.
+    // The manual page is the one the build made, naming the folder the package installs the
+    // shipped files to, compressed.
+    const std::string man_page = install_check::man_page_naming("/usr/share/satzwandlerei");
+    ASSERT_NE(man_page, "") << SATZ_MAN_PAGE " does not name " SATZ_MAN_SHARED_DIR;
+    EXPECT_NE(man_page.find(".I /usr/share/satzwandlerei/\n"), std::string::npos) << man_page;
     EXPECT_EQ(
         shell("gzip -dc " + quoted((root.path / "usr/share/man/man6/satzwandlerei.6.gz").string()))
             .out,
-        file_bytes(SATZ_MAN_PAGE));
+        man_page);
 }
 
 }  // namespace
