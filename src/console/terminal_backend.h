@@ -33,6 +33,8 @@ struct TerminalSeams {
     // Back from a stop, once the program's terminal modes and screen are set again and
     // before the handlers know the program has the terminal.
     void (*inside_resume)();
+    // In the handler of an ending signal that is the first, before it is noted as such.
+    void (*inside_first_signal)();
 };
 extern TerminalSeams terminal_seams;
 

@@ -83,11 +83,14 @@ void wake_up() {
 
 // The first ending signal is left to the main flow. A second one means the main flow has
 // not answered the first (a loop that does not wait): the handler ends the program.
+// The ending signals are blocked while this runs (the handlers' mask), so that one coming
+// between the look at g_signal and its setting waits, and is then taken as the second.
 extern "C" void note_signal(int sig) {
     if (g_signal != 0) {
         leave_terminal_in_handler();
         _exit(128 + sig);
     }
+    if (terminal_seams.inside_first_signal != nullptr) terminal_seams.inside_first_signal();
     g_signal = sig;
     wake_up();
 }
@@ -155,7 +158,7 @@ void restore_then_terminate() {
 
 }  // namespace
 
-TerminalSeams terminal_seams = {.inside_resume = nullptr};
+TerminalSeams terminal_seams = {.inside_resume = nullptr, .inside_first_signal = nullptr};
 
 namespace terminal {
 
@@ -164,9 +167,11 @@ void install_signal_handlers() {
         throw std::runtime_error("cannot create a pipe");
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
+    for_each_end_signal([&](int sig) { sigaddset(&action.sa_mask, sig); });
     action.sa_flags = 0;  // no SA_RESTART: a blocked call returns with EINTR
     action.sa_handler = note_signal;
     for_each_end_signal([&](int sig) { sigaction(sig, &action, &g_previous_actions[sig]); });
+    sigemptyset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO;
     action.sa_sigaction = note_fault;
     for (int sig : kFaultSignals) sigaction(sig, &action, &g_previous_actions[sig]);

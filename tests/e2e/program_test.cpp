@@ -661,6 +661,22 @@ TEST_F(ProgramTest, SecondEndingSignalEndsAMainFlowThatDoesNotAnswerTheFirst) {
     expect_terminal_restored();
 }
 
+// A second ending signal that comes while the handler of the first has not yet noted it
+// waits for that handler, and is then taken as the second: it ends a main flow that does
+// not answer.
+TEST_F(ProgramTest, ASignalInsideTheFirstSignalsHandlerIsTakenAsTheSecond) {
+    Options options;
+    options.args = {"--signal-in-handler"};
+    term = std::make_unique<Terminal>(signal_probe_path(), folder.path(), options);
+    ASSERT_TRUE(term->wait_for_text(1, 1, "not answering")) << term->screen_text();
+    term->kill(SIGTERM);
+    auto status = term->wait_exit();
+    ASSERT_TRUE(status) << "still running: both signals were taken as the first";
+    EXPECT_TRUE(status->exited) << "killed by signal " << status->signal;
+    EXPECT_EQ(status->code, 128 + SIGINT);
+    expect_terminal_restored();
+}
+
 TEST_F(ProgramTest, HangUpEndsTheProgramInsteadOfLooping) {
     start();
     wait_for_title();

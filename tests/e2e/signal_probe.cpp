@@ -7,6 +7,9 @@
 //   signal_probe --not-answering   "not answering" on row 1, then the program never looks
 //                                  at its signals again; each signal handled adds "+" to
 //                                  row 2, written past curses
+//   signal_probe --signal-in-handler  as --not-answering, and the handler of the first
+//                                  ending signal raises SIGINT itself before it has
+//                                  noted the first
 //
 // It ends with 128 + the signal when the back-end reports an ending signal.
 #include <unistd.h>
@@ -50,6 +53,14 @@ void stop_once() {
     }
 }
 
+// From inside the first ending signal's handler, once: a second signal at the worst moment.
+void interrupt_once() {
+    static volatile sig_atomic_t raised = 0;
+    if (raised != 0) return;
+    raised = 1;
+    raise(SIGINT);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,7 +71,9 @@ int main(int argc, char** argv) {
     clear_screen(con);
     locate(con, 1, 1);
     try {
-        if (argc > 1 && std::string_view(argv[1]) == "--not-answering") not_answering(con);
+        const std::string_view mode = argc > 1 ? argv[1] : "";
+        if (mode == "--signal-in-handler") terminal_seams.inside_first_signal = interrupt_once;
+        if (mode == "--not-answering" || mode == "--signal-in-handler") not_answering(con);
         stop_in_resume(con);
     } catch (const TerminalGone& gone) {
         terminal.end();
