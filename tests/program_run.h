@@ -13,6 +13,7 @@
 #include "content/content.h"
 #include "session/driver.h"
 #include "session/program.h"
+#include "session/question.h"
 #include "settings_lines.h"
 #include "test_support.h"
 #include "ui/colors.h"
@@ -82,6 +83,15 @@ struct ProgramRun {
         return n < 0 ? waits.at(waits.size() + n) : waits.at(n);
     }
 };
+
+// The letters of every blank of the current question, in order, as keys of a script.
+inline std::vector<ScriptStep> right_answer(const Program& p) {
+    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
+    std::vector<ScriptStep> keys;
+    for (int b = 1; b <= s.blank_count; ++b)
+        for (char c : s.blanks[b]) keys.push_back({std::string(1, c)});
+    return keys;
+}
 
 inline std::string text_of(const Page& page, int row, int col, int length) {
     std::string text;

@@ -54,15 +54,6 @@ std::string name_of(QuestionOutcome outcome) {
     return std::string(kOutcomes[static_cast<size_t>(outcome)].name);
 }
 
-// The letters of every blank of the current question, in order.
-std::vector<ScriptStep> right_answer(const Program& p) {
-    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
-    std::vector<ScriptStep> keys;
-    for (int b = 1; b <= s.blank_count; ++b)
-        for (char c : s.blanks[b]) keys.push_back({std::string(1, c)});
-    return keys;
-}
-
 // An item's active sentence with its end mark, in the session's spelling.
 std::string active_of(const Program& p, int item) {
     ContentTables tables;

@@ -13,15 +13,6 @@ bool shows_exit_question(const Page& page) {
     return text_of(page, 8, 22, 38) == "Exit from program.  Are you sure?  Y/N";
 }
 
-// The letters of every blank of the current question, in order.
-std::vector<ScriptStep> right_answer(const Program& p) {
-    const Sentence& s = sentence_of(p.words, blanked_voice(p.question.direction));
-    std::vector<ScriptStep> keys;
-    for (int b = 1; b <= s.blank_count; ++b)
-        for (char c : s.blanks[b]) keys.push_back({std::string(1, c)});
-    return keys;
-}
-
 TEST(SessionEnd, PerfectSessionIsExcellentOnEveryLine) {
     ProgramRun run("x");
     run.backend.on_key_wait = [&] {

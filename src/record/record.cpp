@@ -25,11 +25,8 @@ std::string field(std::string_view text) {
 
 // The fields of one line, tab-separated and ended by LF.
 std::string line_of(const std::array<std::string, kRecordColumnCount>& fields) {
-    std::string line;
-    for (const std::string& f : fields) {
-        if (!line.empty() || &f != &fields.front()) line += '\t';
-        line += field(f);
-    }
+    std::string line = field(fields.front());
+    for (size_t i = 1; i < fields.size(); ++i) line += '\t' + field(fields[i]);
     return line + '\n';
 }
 
@@ -37,24 +34,24 @@ std::string& at(std::array<std::string, kRecordColumnCount>& fields, RecordColum
     return fields[static_cast<size_t>(column)];
 }
 
+// `name` added to a field that lists names, separated by ", ".
+void add_name(std::string& list, std::string_view name) {
+    if (!list.empty()) list += ", ";
+    list += name;
+}
+
 std::string tenses_field(const TenseSet& tenses) {
     std::string out;
-    for (Tense t : kTenses) {
-        if (!tenses[t]) continue;
-        if (!out.empty()) out += ", ";
-        out += tense_info(t).name;
-    }
+    for (Tense t : kTenses)
+        if (tenses[t]) add_name(out, tense_info(t).name);
     return out.empty() ? "none" : out;
 }
 
 std::string blanks_field(const BlankSet& blanks) {
     std::string out;
-    for (int k = 0; k < kBlankKindCount; ++k) {
-        const auto kind = static_cast<BlankKind>(k);
-        if (!blanks[kind]) continue;
-        if (!out.empty()) out += ", ";
-        out += blank_kind_name(kind);
-    }
+    for (int k = 0; k < kBlankKindCount; ++k)
+        if (blanks[static_cast<BlankKind>(k)])
+            add_name(out, blank_kind_name(static_cast<BlankKind>(k)));
     return out.empty() ? "none" : out;
 }
 

@@ -30,7 +30,6 @@ void start_session(Program& p) {
     // A review needs the items' sentences before its title; a normal session fills its
     // tables while the title is read, so that the first screen waits only for what it shows.
     const std::string review_line = p.review ? choose_review_items(p) : "";
-    if (!p.review) p.session.review.clear();
     draw_session_items(p);
     begin_session_record(p);
 

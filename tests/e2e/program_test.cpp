@@ -96,6 +96,24 @@ class ProgramTest : public ::testing::Test {
         ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
     }
 
+    // At the first question: F10 shows its answer, Esc at question 2 shows the results, and
+    // the program is left through the exit question with status 0.
+    void show_answer_then_leave() {
+        term->send(
+            "\x1b"
+            "0");  // Alt+0, F10
+        ASSERT_TRUE(term->wait_for_text(5, 3, "║  2 ║", 5000ms)) << term->screen_text();
+        term->send("\x1b");
+        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
+        ASSERT_TRUE(term->wait_idle());
+        term->send(" ");
+        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
+        term->send("y");
+        const auto status = term->wait_exit(8000ms);
+        ASSERT_TRUE(status) << term->screen_text();
+        EXPECT_EQ(status->code, 0);
+    }
+
     bool screen_shows(std::string_view text, Millis limit = 3000ms) {
         return term->wait_until([&] { return contains(term->screen_text(), text); }, limit);
     }
@@ -405,19 +423,7 @@ TEST_F(ProgramTest, TwoSessionsPlayedAreBothInTheHistory) {
         SCOPED_TRACE("session " + std::to_string(session));
         start();
         reach_first_question();
-        term->send(
-            "\x1b"
-            "0");  // Alt+0, F10: the answer shown
-        ASSERT_TRUE(term->wait_for_text(5, 3, "║  2 ║", 5000ms)) << term->screen_text();
-        term->send("\x1b");
-        ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
-        ASSERT_TRUE(term->wait_idle());
-        term->send(" ");
-        ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
-        term->send("y");
-        const auto status = term->wait_exit(8000ms);
-        ASSERT_TRUE(status) << term->screen_text();
-        EXPECT_EQ(status->code, 0);
+        ASSERT_NO_FATAL_FAILURE(show_answer_then_leave());
     }
     const Captured history = run_captured(program_path(), {"--history"}, folder.path());
     EXPECT_EQ(history.status, 0) << history.err;
@@ -436,17 +442,7 @@ TEST_F(ProgramTest, AReviewAsksTheShownItemAgainAndProgressDrawsTheRecord) {
     reach_first_question();
     // The active sentence, whole, and the tense over it.
     const std::string sentence = term->row_text(10), tense = term->row_text(8);
-    term->send(
-        "\x1b"
-        "0");  // Alt+0, F10: the answer shown
-    ASSERT_TRUE(term->wait_for_text(5, 3, "║  2 ║", 5000ms)) << term->screen_text();
-    term->send("\x1b");
-    ASSERT_TRUE(screen_shows("Results of Practice Session")) << term->screen_text();
-    ASSERT_TRUE(term->wait_idle());
-    term->send(" ");
-    ASSERT_TRUE(term->wait_for_text(8, 22, kExitQuestion)) << term->screen_text();
-    term->send("y");
-    ASSERT_TRUE(term->wait_exit(8000ms)) << term->screen_text();
+    ASSERT_NO_FATAL_FAILURE(show_answer_then_leave());
 
     Options review;
     review.args = {"--review"};
